@@ -40,3 +40,14 @@ function(sl_test)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES TIMEOUT ${A_TIMEOUT})
 endfunction()
+
+# sl_bench(NAME bench_store SOURCES store_bench.cpp DEPS sl_store)
+# Benchmarks are executables named bench_*; scripts/bench runs them all.
+function(sl_bench)
+  cmake_parse_arguments(A "" "NAME" "SOURCES;DEPS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${A_NAME} ${A_SOURCES})
+  target_link_libraries(${A_NAME} PRIVATE ${A_DEPS} benchmark::benchmark)
+  target_compile_definitions(${A_NAME} PRIVATE SL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  set_target_properties(${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+endfunction()
