@@ -1,0 +1,235 @@
+#include "game/data/DataRowBase.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/core/Log.h"
+
+namespace game {
+namespace {
+
+std::vector<std::string_view> Split(std::string_view text, char sep) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  while (true) {
+    size_t pos = text.find(sep, start);
+    if (pos == std::string_view::npos) {
+      parts.push_back(text.substr(start));
+      break;
+    }
+    parts.push_back(text.substr(start, pos - start));
+    start = pos + 1;
+  }
+  return parts;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+bool IsBlank(std::string_view s) { return Trim(s).empty(); }
+
+int IntItem(std::string_view item) {
+  int v = 0;
+  if (!DataRowBase::TryParseInt(item, v)) {
+    throw CellParseError("'" + std::string(item) + "' is not an integer");
+  }
+  return v;
+}
+
+}  // namespace
+
+bool DataRowBase::ParseDataRow(std::string_view, std::string& error) {
+  sl::Log::Warning("Not implemented ParseDataRow(string dataRowString, object userData).");
+  error = "row class cannot read text";
+  return false;
+}
+
+bool DataRowBase::ParseDataRow(const unsigned char*, int, int) { return true; }
+
+bool DataRowBase::TryParseInt(std::string_view text, int& out) {
+  std::string_view t = Trim(text);
+  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+  if (t.empty()) return false;
+  int v = 0;
+  auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return false;
+  out = v;
+  return true;
+}
+
+bool DataRowBase::TryParseDouble(std::string_view text, double& out) {
+  std::string_view t = Trim(text);
+  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+  if (t.empty()) return false;
+  double v = 0;
+  auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+bool DataRowBase::TryParseFloat(std::string_view text, float& out) {
+  std::string_view t = Trim(text);
+  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+  if (t.empty()) return false;
+  float v = 0;
+  auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+bool DataRowBase::TryParseBool(std::string_view text, bool& out) {
+  std::string lower;
+  for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower == "true") {
+    out = true;
+    return true;
+  }
+  if (lower == "false") {
+    out = false;
+    return true;
+  }
+  return false;
+}
+
+std::vector<int> DataRowBase::ParseDataRowToIntList(std::string_view text) {
+  std::vector<int> out;
+  if (IsBlank(text)) return out;
+  for (auto item : Split(text, '|')) out.push_back(IntItem(item));
+  return out;
+}
+
+std::vector<int> DataRowBase::ParseDataRowToIntList1(std::string_view text) {
+  std::vector<int> out;
+  if (text.empty()) return out;
+  for (auto item : Split(text, '|')) {
+    if (item == "0") continue;
+    out.push_back(IntItem(item));
+  }
+  return out;
+}
+
+std::vector<std::string> DataRowBase::ParseDataRowToStringList(std::string_view text) {
+  std::vector<std::string> out;
+  if (text.empty()) return out;
+  for (auto item : Split(text, '|')) out.emplace_back(item);
+  return out;
+}
+
+std::map<int, std::string> DataRowBase::ParseDataRowToIntStringDic(std::string_view text) {
+  std::map<int, std::string> out;
+  if (text.empty()) return out;
+  for (auto entry : Split(text, '|')) {
+    auto parts = Split(entry, ',');
+    if (parts.size() != 2) throw CellParseError("entry '" + std::string(entry) + "' needs two parts");
+    out[IntItem(parts[0])] = std::string(parts[1]);
+  }
+  return out;
+}
+
+std::map<IdType, int> DataRowBase::ParseDataRowToPropStringDic(std::string_view text) {
+  std::map<IdType, int> out;
+  if (text.empty()) return out;
+  for (auto entry : Split(text, '|')) {
+    auto parts = Split(entry, ',');
+    if (parts.size() != 2) throw CellParseError("entry '" + std::string(entry) + "' needs two parts");
+    out[static_cast<IdType>(IntItem(parts[0]))] = IntItem(parts[1]);
+  }
+  return out;
+}
+
+std::map<int, std::vector<int>> DataRowBase::ParseDataRowToDicIntList(std::string_view text) {
+  std::map<int, std::vector<int>> out;
+  if (text.empty() || text == "0") return out;
+  for (auto entry : Split(text, '|')) {
+    auto parts = Split(entry, ',');
+    std::vector<int> values;
+    for (size_t i = 1; i < parts.size(); ++i) values.push_back(IntItem(parts[i]));
+    out[IntItem(parts[0])] = std::move(values);
+  }
+  return out;
+}
+
+std::map<int, std::vector<std::string>> DataRowBase::ParseDataRowToDicStrList(std::string_view text) {
+  std::map<int, std::vector<std::string>> out;
+  if (text.empty() || text == "0") return out;
+  for (auto entry : Split(text, '|')) {
+    auto parts = Split(entry, ',');
+    std::vector<std::string> values;
+    for (size_t i = 1; i < parts.size(); ++i) values.emplace_back(parts[i]);
+    out[IntItem(parts[0])] = std::move(values);
+  }
+  return out;
+}
+
+std::map<int, int> DataRowBase::ParseDataRowToDicIntInt(std::string_view text) {
+  std::map<int, int> out;
+  if (text.empty()) return out;
+  for (auto entry : Split(text, '|')) {
+    auto parts = Split(entry, ',');
+    if (parts.size() != 2) throw CellParseError("entry '" + std::string(entry) + "' needs two parts");
+    out[IntItem(parts[0])] = IntItem(parts[1]);
+  }
+  return out;
+}
+
+RowReader::RowReader(std::string_view line) : fields_(Split(line, '\t')) {}
+
+bool RowReader::Next(std::string_view& field, const char* column) {
+  if (!ok_) return false;
+  if (next_ >= fields_.size()) {
+    Fail(column, "missing field " + std::to_string(next_));
+    return false;
+  }
+  field = fields_[next_++];
+  return true;
+}
+
+void RowReader::Fail(const char* column, const std::string& why) {
+  if (!ok_) return;
+  ok_ = false;
+  error_ = std::string("column ") + column + ": " + why;
+}
+
+RowReader& RowReader::Int(int& out, const char* column) {
+  std::string_view f;
+  if (Next(f, column) && !DataRowBase::TryParseInt(f, out)) Fail(column, "'" + std::string(f) + "' is not an integer");
+  return *this;
+}
+
+RowReader& RowReader::Float(float& out, const char* column) {
+  std::string_view f;
+  if (Next(f, column) && !DataRowBase::TryParseFloat(f, out)) Fail(column, "'" + std::string(f) + "' is not a number");
+  return *this;
+}
+
+RowReader& RowReader::Double(double& out, const char* column) {
+  std::string_view f;
+  if (Next(f, column) && !DataRowBase::TryParseDouble(f, out)) Fail(column, "'" + std::string(f) + "' is not a number");
+  return *this;
+}
+
+RowReader& RowReader::Bool(bool& out, const char* column) {
+  std::string_view f;
+  if (Next(f, column) && !DataRowBase::TryParseBool(f, out)) Fail(column, "'" + std::string(f) + "' is not True or False");
+  return *this;
+}
+
+RowReader& RowReader::Text(std::string& out, const char* column) {
+  std::string_view f;
+  if (Next(f, column)) out.assign(f);
+  return *this;
+}
+
+bool RowReader::Finish(std::string& error) const {
+  if (!ok_) error = error_;
+  return ok_;
+}
+
+}  // namespace game
