@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/data/IdType.h"
+#include "platform/framework/DataTable.h"
 
 namespace game {
 
@@ -23,15 +24,15 @@ class CellParseError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class DataRowBase {
+class DataRowBase : public sl::IDataRow {
  public:
-  virtual ~DataRowBase() = default;
+  ~DataRowBase() override = default;
 
-  virtual int Id() const = 0;
+  int Id() const override = 0;
   virtual void SetId(int id) = 0;
 
   // Rows that do not override it cannot be read and fail their table.
-  virtual bool ParseDataRow(std::string_view dataRowString, std::string& error);
+  bool ParseDataRow(std::string_view dataRowString, std::string& error) override;
   // Tables are always read as text; the byte form reads nothing.
   virtual bool ParseDataRow(const unsigned char* dataRowBytes, int startIndex, int length);
 
