@@ -1,0 +1,86 @@
+#pragma once
+// Skeleton data of an animated 2D model: what the model can show, read once
+// from its data asset and shared by every instance.
+//
+// The data asset is a UTF-8 JSON object:
+//
+//   {
+//     "name": "Nvzhujue",                          (optional)
+//     "slots": [                                   (draw order, back to front)
+//       { "name": "body", "attachment": "body_base", "path": "Performer/body_base.png" },
+//       { "name": "hair" },                        (empty in the setup pose)
+//       ...
+//     ],
+//     "skins": [                                   (optional)
+//       { "name": "Suti",
+//         "attachments": {                         (slot name -> attachment)
+//           "body": { "name": "suti_body", "path": "Performer/suti_body.png" },
+//           "face": "face_plain"                   (shorthand: path = name)
+//         } },
+//       ...
+//     ],
+//     "animations": [                              (optional)
+//       { "name": "animation", "duration": 2.0 }, ...
+//     ]
+//   }
+//
+// A slot's "attachment" is its setup attachment (absent or empty: the slot
+// shows nothing in the setup pose); its "path" is that attachment's image and
+// defaults to the attachment name. Image paths are relative paths under the
+// content root ("..", absolute paths and backslashes are refused). Slot, skin
+// and animation names are unique and not empty; a skin may name only slots
+// that exist; a duration is a finite number of seconds, 0 or more.
+//
+// Anything else is an error: Parse reports the first one (logged, and in
+// `error` when given) and returns nothing. Unknown members are ignored.
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/skeleton/Skin.h"
+
+namespace sl {
+
+struct SlotData {
+  std::string name;
+  int index = 0;                    // place in the draw order
+  std::optional<Attachment> setup;  // none: empty in the setup pose
+};
+
+struct AnimationData {
+  std::string name;
+  double duration = 0.0;
+};
+
+class SkeletonData {
+ public:
+  // `source` names the asset in log lines.
+  static std::shared_ptr<const SkeletonData> Parse(std::string_view bytes, std::string* error = nullptr,
+                                                   std::string_view source = "skeleton data");
+  // Reads and parses a file; a missing or unreadable file is an error too.
+  static std::shared_ptr<const SkeletonData> Load(const std::string& path, std::string* error = nullptr);
+
+  const std::string& Name() const { return name_; }
+  const std::vector<SlotData>& Slots() const { return slots_; }
+  const SlotData* FindSlot(std::string_view name) const;
+  int FindSlotIndex(std::string_view name) const;  // -1 when absent
+
+  // Skins in file order.
+  const std::vector<Skin>& Skins() const { return skins_; }
+  const Skin* FindSkin(std::string_view name) const;
+
+  const std::vector<AnimationData>& Animations() const { return animations_; }
+  const AnimationData* FindAnimation(std::string_view name) const;
+
+ private:
+  std::string name_;
+  std::vector<SlotData> slots_;
+  std::vector<Skin> skins_;
+  std::vector<AnimationData> animations_;
+};
+
+}  // namespace sl

@@ -1,0 +1,103 @@
+#pragma once
+// One animated model built from shared skeleton data: its current skin, what
+// each slot shows, and the animation playing on each track.
+//
+// What a slot shows (what a renderer draws, in slot order):
+//   1. an attachment set on the slot by hand (SetAttachment), until the next
+//      SetSlotsToSetupPose;
+//   2. otherwise the current skin's attachment for the slot;
+//   3. otherwise the slot's setup attachment, or nothing.
+// So a skin change shows at once, and SetSlotsToSetupPose puts every slot
+// back to what the skin and the setup pose give.
+//
+// Unknown skin, slot, attachment and animation names are logged as warnings
+// and change nothing. The instance is stepped by its owner (Update); it
+// starts nothing asynchronous.
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/skeleton/SkeletonData.h"
+#include "platform/skeleton/Skin.h"
+
+namespace sl {
+
+struct TrackEntry {
+  std::string animation;
+  bool loop = false;
+  double duration = 0.0;
+  double time = 0.0;        // seconds into the current pass, 0 .. duration
+  int completedLoops = 0;   // passes finished so far
+  bool complete = false;    // a non-looping animation reached its end
+};
+
+struct DrawnSlot {
+  const SlotData* slot = nullptr;
+  const Attachment* attachment = nullptr;  // nothing shown when null
+};
+
+class SkeletonInstance {
+ public:
+  // Called when a pass of an animation ends: (track, animation name).
+  using CompleteHandler = std::function<void(int, const std::string&)>;
+
+  explicit SkeletonInstance(std::shared_ptr<const SkeletonData> data);
+
+  const SkeletonData& Data() const { return *data_; }
+
+  // A skin of the data; null (with a warning) when there is none of that name.
+  const Skin* FindSkin(std::string_view name) const;
+  // A new skin named `newName` made of the named skins in order, later ones
+  // replacing earlier ones on the same slot. Unknown names are warned about
+  // and skipped.
+  Skin CombineSkins(std::string newName, const std::vector<std::string>& skinNames) const;
+
+  // Shows `skin` (a copy is kept, so the caller may change or drop its own).
+  void SetSkin(const Skin& skin);
+  // Shows the data's skin of that name; false (with a warning, nothing
+  // changed) when there is none.
+  bool SetSkin(std::string_view name);
+  void ClearSkin();
+  const Skin* CurrentSkin() const { return skin_ ? &*skin_ : nullptr; }
+
+  // Forgets every attachment set by hand.
+  void SetSlotsToSetupPose();
+  // Shows the attachment of that name on the slot, looked up in the current
+  // skin, the setup pose and then every skin of the data for that slot; an
+  // empty name empties the slot. False (with a warning) for an unknown slot
+  // or attachment.
+  bool SetAttachment(std::string_view slot, std::string_view attachmentName);
+
+  // What the slot shows now; null when nothing (or no such slot).
+  const Attachment* GetAttachment(std::string_view slot) const;
+  // Every slot in draw order with what it shows.
+  std::vector<DrawnSlot> DrawOrder() const;
+
+  // Starts the named animation on `track` (0 or more) from its beginning.
+  // False (with a warning, the track unchanged) for an unknown name or a
+  // negative track.
+  bool SetAnimation(int track, std::string_view name, bool loop);
+  void ClearTrack(int track);
+  void ClearTracks();
+  // The animation on the track, or null.
+  const TrackEntry* GetCurrent(int track) const;
+
+  // Advances every track by `deltaSeconds` (negative counts as 0).
+  void Update(double deltaSeconds);
+  void SetCompleteHandler(CompleteHandler handler) { onComplete_ = std::move(handler); }
+
+ private:
+  std::shared_ptr<const SkeletonData> data_;
+  std::optional<Skin> skin_;
+  // Per slot: the attachment set by hand; `hasOverride_` marks an empty one.
+  std::vector<std::optional<Attachment>> override_;
+  std::vector<bool> hasOverride_;
+  std::vector<std::optional<TrackEntry>> tracks_;
+  CompleteHandler onComplete_;
+};
+
+}  // namespace sl
