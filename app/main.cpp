@@ -1,22 +1,287 @@
-// The game executable. For now it runs the platform runtime headless and says
-// how far the game is built.
+// stagelight: the game.
+//
+//   stagelight [--headless] [--frames N] [--data-dir DIR] [--server URL] [--content DIR]
+//
+// Creates the runtime with the framework and the game, starts the start-up
+// chain at ProcedureStart and steps it at 60 frames a second (in real time
+// unless headless) until N frames have run, the game asks to quit, or
+// SIGINT/SIGTERM arrives; then prints where the start-up got to.
+//
+// --data-dir  the persistent data directory (log files, settings, player data);
+//             default $XDG_DATA_HOME/stagelight or ~/.local/share/stagelight
+// --server    the game server's login base URL ("http://host:port/login/");
+//             default: a local game server started in-process on loopback,
+//             with its database in the data directory
+// --content   the content folder; default the content/ of the source tree,
+//             else ./content
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
 
+#include "game/boot/BootServices.h"
+#include "game/boot/GameSetup.h"
+#include "game/boot/LoadingEvents.h"
+#include "game/boot/ProcedureBase.h"
+#include "game/shell/FileLogHelper.h"
+#include "game/shell/MainGame.h"
+#include "game/shell/MainGamePlatform.h"
+#include "gameserver/GameServer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/framework/EventPool.h"
+#include "platform/framework/Framework.h"
+#include "platform/framework/ProcedureManager.h"
+#include "platform/net/WebRequestManager.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/KeyValueStore.h"
+
+#ifndef STAGELIGHT_SOURCE_DIR
+#define STAGELIGHT_SOURCE_DIR "."
+#endif
+
+namespace {
+
+volatile sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+struct Args {
+  bool headless = false;
+  std::optional<long long> frames;
+  std::string dataDir;
+  std::string server;
+  std::string content;
+};
+
+void Usage() {
+  std::fprintf(stderr,
+               "usage: stagelight [--headless] [--frames N] [--data-dir DIR] [--server URL] [--content DIR]\n");
+}
+
+bool ParseArgs(int argc, char** argv, Args& args, int& exitCode) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "stagelight: %s needs a value\n", argv[i]);
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string text;
+    if (arg == "--headless") {
+      args.headless = true;
+    } else if (arg == "--frames") {
+      if (!value(text)) return exitCode = 2, false;
+      long long n = 0;
+      auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+      if (ec != std::errc() || ptr != text.data() + text.size() || n < 0) {
+        std::fprintf(stderr, "stagelight: --frames takes a whole number of 0 or more\n");
+        return exitCode = 2, false;
+      }
+      args.frames = n;
+    } else if (arg == "--data-dir") {
+      if (!value(args.dataDir)) return exitCode = 2, false;
+    } else if (arg == "--server") {
+      if (!value(args.server)) return exitCode = 2, false;
+    } else if (arg == "--content") {
+      if (!value(args.content)) return exitCode = 2, false;
+    } else if (arg == "--help" || arg == "-h") {
+      Usage();
+      return exitCode = 0, false;
+    } else {
+      std::fprintf(stderr, "stagelight: unknown argument %s\n", argv[i]);
+      Usage();
+      return exitCode = 2, false;
+    }
+  }
+  return true;
+}
+
+std::string DefaultDataDir() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg) return (std::filesystem::path(xdg) / "stagelight").string();
+  const char* home = std::getenv("HOME");
+  if (home && *home) return (std::filesystem::path(home) / ".local" / "share" / "stagelight").string();
+  return "stagelight-data";
+}
+
+std::string DefaultContentDir() {
+  std::error_code ec;
+  auto source = std::filesystem::path(STAGELIGHT_SOURCE_DIR) / "content";
+  if (std::filesystem::is_directory(source, ec)) return source.string();
+  return "content";
+}
+
+// The player's data is private: the folder is made for its user only.
+bool MakeDataDir(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!std::filesystem::is_directory(dir, ec)) {
+    std::fprintf(stderr, "stagelight: cannot create the data directory %s\n", dir.c_str());
+    return false;
+  }
+  ::chmod(dir.c_str(), 0700);
+  return true;
+}
+
+// True once the local server answers an HTTP request on 127.0.0.1:port,
+// within `timeoutMs`. Until its accept loop runs, the server can neither
+// serve the game nor be stopped cleanly, so the game waits for this first.
+bool AnswersOnLoopback(int port, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  const std::string request = "GET /login/serverTime/ HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  while (std::chrono::steady_clock::now() < deadline) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool answered = false;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+      pollfd p{fd, POLLIN, 0};
+      char byte = 0;
+      answered = ::poll(&p, 1, 500) == 1 && ::recv(fd, &byte, 1, 0) == 1;
+    }
+    ::close(fd);
+    if (answered) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+// The latest loading progress of the run, for the closing line.
+struct ProgressWatch {
+  std::optional<float> last;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  int frames = 60;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::atoi(argv[++i]);
+  Args args;
+  int exitCode = 0;
+  if (!ParseArgs(argc, argv, args, exitCode)) return exitCode;
+  if (args.dataDir.empty()) args.dataDir = DefaultDataDir();
+  if (args.content.empty()) args.content = DefaultContentDir();
+  if (!MakeDataDir(args.dataDir)) return 1;
+  const std::filesystem::path data(args.dataDir);
+
+  signal(SIGINT, OnSignal);
+  signal(SIGTERM, OnSignal);
+
+  sl::RuntimeOptions runtimeOptions;
+  runtimeOptions.fixedDelta = 1.0 / 60.0;
+  sl::Runtime runtime(runtimeOptions);
+  game::FileLogHelper fileLog(args.dataDir, [&] { return runtime.clock().UtcNowMs(); },
+                              [&] { return runtime.clock().TimeZoneOffsetMinutes(); });
+  if (args.headless) sl::Log::SetConsoleEnabled(false);
+
+  sl::FrameworkOptions framework;
+  framework.settingsPath = (data / "settings.json").string();
+  framework.resources.contentRoot = args.content;
+  framework.resources.mode = sl::ResourceMode::Package;
+  sl::InstallFramework(runtime, framework);
+  runtime.Emplace<sl::Scene>(runtime);
+  try {
+    runtime.Emplace<sl::KeyValueStore>(runtime, (data / "playerdata.db").string());
+  } catch (const std::exception& e) {
+    sl::Log::Fatal(std::string("Start-up error: the local player data cannot be opened: ") + e.what());
+    std::fprintf(stderr, "stagelight: the local player data cannot be opened; see %s\n",
+                 fileLog.CurrentLogPath().c_str());
+    return 1;
   }
-  sl::RuntimeOptions options;
-  options.fixedDelta = 1.0 / 60.0;
-  sl::Runtime runtime(options);
-  runtime.StepFrames(frames);
-  std::printf("stagelight: ran %d frames headless; the game itself is not built yet\n", frames);
+  runtime.Emplace<sl::WebRequestManager>(runtime);
+
+  // The game server: the one named, or a local one on loopback.
+  std::unique_ptr<gameserver::GameServer> localServer;
+  std::string serverUrl = args.server;
+  if (serverUrl.empty()) {
+    gameserver::GameServerOptions serverOptions;
+    serverOptions.databasePath = (data / "gameserver.db").string();
+    localServer = std::make_unique<gameserver::GameServer>(serverOptions);
+    int port = localServer->Start("127.0.0.1", 0);
+    if (port > 0 && !AnswersOnLoopback(port, 5000)) {
+      sl::Log::Error("The local game server does not answer on port " + std::to_string(port) + ".");
+    }
+    if (port > 0) {
+      serverUrl = localServer->BaseUrl();
+      sl::Log::Info("Local game server at " + serverUrl);
+    } else {
+      sl::Log::Error("The local game server could not start; the game waits at the login.");
+      localServer.reset();
+    }
+  }
+
+  game::GameSetupOptions setup;
+  setup.dataDirectory = args.dataDir;
+  game::GameSetup::Install(runtime, setup);
+  if (auto* platform = game::MainGame::Resolve<game::MainGamePlatform>(); platform && !serverUrl.empty()) {
+    if (!platform->SetServerUrl(platform->Platform, serverUrl)) {
+      sl::Log::Error("The game server address is not usable: " + serverUrl);
+    }
+  }
+  ProgressWatch progress;
+  if (!game::GameSetup::Start(runtime, setup)) {
+    std::fprintf(stderr, "stagelight: the game could not start; see %s\n", fileLog.CurrentLogPath().c_str());
+    game::GameSetup::Shutdown(runtime);
+    return 1;
+  }
+  if (auto* pool = game::MainGame::Event()) {
+    pool->Subscribe(game::LoadingUIChangeProgressEventArgs::EventId(), &progress, [&](const sl::GameEventArgs& e) {
+      progress.last = static_cast<const game::LoadingUIChangeProgressEventArgs&>(e).Progress;
+    });
+  }
+  if (!args.headless) {
+    sl::Log::Info("There is no renderer yet: the game runs without a window, in real time.");
+  }
+
+  using Clock = std::chrono::steady_clock;
+  const auto frameLength = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+  auto next = Clock::now();
+  long long stepped = 0;
+  while (!g_stop && !runtime.QuitRequested() && (!args.frames || stepped < *args.frames)) {
+    runtime.Step();
+    ++stepped;
+    if (!args.headless) {
+      next += frameLength;
+      auto now = Clock::now();
+      if (next > now) {
+        std::this_thread::sleep_until(next);
+      } else {
+        next = now;  // a slow frame: do not rush to catch up
+      }
+    }
+  }
+
+  std::string where = "none";
+  if (auto* procedures = game::MainGame::Procedure()) {
+    if (auto* current = dynamic_cast<game::ProcedureBase*>(procedures->CurrentProcedure())) where = current->ShortName();
+  }
+  char progressText[32] = "none";
+  if (progress.last) std::snprintf(progressText, sizeof progressText, "%.2f", *progress.last);
+  if (auto* pool = game::MainGame::Event()) pool->UnsubscribeOwner(&progress);
+  game::GameSetup::Shutdown(runtime);
+  if (localServer) localServer->Stop();
+  std::printf("stagelight: stopped after %lld frames; start-up is at %s, last loading progress %s; log: %s\n",
+              stepped, where.c_str(), progressText, fileLog.CurrentLogPath().c_str());
   return 0;
 }

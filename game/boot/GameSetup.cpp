@@ -1,0 +1,95 @@
+#include "game/boot/GameSetup.h"
+
+#include "game/boot/BootServices.h"
+#include "game/boot/BootWiring.h"
+#include "game/boot/ProcedureCheckVersion.h"
+#include "game/boot/ProcedureInit.h"
+#include "game/boot/ProcedureInitResources.h"
+#include "game/boot/ProcedureLoadPlayerdata.h"
+#include "game/boot/ProcedureLogin.h"
+#include "game/boot/ProcedureMainGame.h"
+#include "game/boot/ProcedurePreload.h"
+#include "game/boot/ProcedureStart.h"
+#include "game/server/GetSvrDataComponent.h"
+#include "game/shell/MainGame.h"
+#include "game/shell/MainGamePlatform.h"
+#include "game/shell/ModuleComponent.h"
+#include "game/shell/TaskComponent.h"
+#include "game/shell/TimeComponent.h"
+#include "game/shell/WebRequestEventBridge.h"
+#include "game/social/FriendSystemComponent.h"
+#include "game/social/RankListComponent.h"
+#include "game/tools/ToolsComponent.h"
+#include "platform/core/Log.h"
+#include "platform/framework/Framework.h"
+#include "platform/net/WebRequestManager.h"
+#include "platform/scene/Scene.h"
+
+namespace game {
+
+void GameSetup::Install(sl::Runtime& runtime, const GameSetupOptions& options) {
+  MainGame::Bind(runtime);
+  if (!runtime.Find<BootServices>()) runtime.Emplace<BootServices>();
+  if (runtime.Find<sl::WebRequestManager>() && !runtime.Find<WebRequestEventBridge>()) {
+    runtime.Emplace<WebRequestEventBridge>(runtime);
+  }
+  auto* registry = runtime.Find<sl::ComponentRegistry>();
+  if (!registry) {
+    sl::Log::Fatal("Start-up error: the component registry is missing; install the framework first.");
+    return;
+  }
+  // The scheduler goes first so that its tasks run before the modules' pass
+  // in every frame.
+  if (!registry->Has<TaskComponent>()) registry->Add<TaskComponent>();
+  if (!registry->Has<ModuleComponent>()) registry->Add<ModuleComponent>();
+  if (!registry->Has<MainGamePlatform>()) registry->Add<MainGamePlatform>();
+  if (!registry->Has<TimeComponent>()) registry->Add<TimeComponent>();
+  if (!registry->Has<GetSvrDataComponent>()) {
+    GetSvrDataOptions store;
+    store.dataDirectory = options.dataDirectory;
+    registry->Add<GetSvrDataComponent>(store);
+  }
+  if (!registry->Has<ToolsComponent>()) registry->Add<ToolsComponent>();
+  if (!registry->Has<FriendSystemComponent>()) registry->Add<FriendSystemComponent>();
+  if (!registry->Has<RankListComponent>()) registry->Add<RankListComponent>();
+}
+
+void GameSetup::AddProcedures(sl::ProcedureManager& procedures) {
+  procedures.AddProcedure<ProcedureStart>();
+  procedures.AddProcedure<ProcedureInit>();
+  procedures.AddProcedure<ProcedureCheckVersion>();
+  procedures.AddProcedure<ProcedureInitResources>();
+  procedures.AddProcedure<ProcedurePreload>();
+  procedures.AddProcedure<ProcedureLogin>();
+  procedures.AddProcedure<ProcedureLoadPlayerdata>();
+  procedures.AddProcedure<ProcedureMainGame>();
+}
+
+bool GameSetup::CheckStartupComponents() {
+  return MainGame::RequireAtStart<sl::Base, sl::Settings, sl::Localization, sl::EventPool, sl::ResourceManager,
+                                  sl::DataTableManager, sl::ProcedureManager, TaskComponent, ModuleComponent,
+                                  MainGamePlatform, TimeComponent, GetSvrDataComponent, ToolsComponent, FriendSystemComponent, RankListComponent>();
+}
+
+bool GameSetup::Start(sl::Runtime& runtime, const GameSetupOptions& options) {
+  Install(runtime, options);
+  if (options.connectAvailableParts) {
+    if (auto* boot = runtime.Find<BootServices>()) BootWiring::Connect(*boot);
+  }
+  auto* procedures = runtime.Find<sl::ProcedureManager>();
+  if (procedures) AddProcedures(*procedures);
+  if (!CheckStartupComponents()) {
+    sl::Log::Fatal("Start-up stopped: the game cannot start without the components above.");
+    return false;
+  }
+  return procedures->StartProcedure<ProcedureStart>();
+}
+
+void GameSetup::Shutdown(sl::Runtime& runtime) {
+  if (auto* procedures = runtime.Find<sl::ProcedureManager>()) procedures->Shutdown();
+  if (auto* registry = runtime.Find<sl::ComponentRegistry>()) registry->ShutdownAll();
+  if (auto* scene = runtime.Find<sl::Scene>()) scene->Shutdown();
+  MainGame::Bind(nullptr);
+}
+
+}  // namespace game

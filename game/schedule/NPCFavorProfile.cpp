@@ -1,0 +1,33 @@
+#include "game/schedule/NPCFavorProfile.h"
+
+#include "game/data/ScheduleRows.h"
+#include "game/shell/MainGame.h"
+#include "game/tools/TextCodec.h"
+#include "platform/core/Log.h"
+#include "platform/framework/DataTableManager.h"
+
+namespace game {
+
+void NPCFavorProfile::BeforeSave() { NPCfavorDicStr = TextCodec::DicToString(NPCfavorDic); }
+
+void NPCFavorProfile::AfterSerialize() {
+  NPCHaoGanDuPrototypes = nullptr;
+  if (auto* tables = MainGame::DataTable()) NPCHaoGanDuPrototypes = tables->GetDataTable<NPCHaoGanDuPrototype>();
+  if (NPCHaoGanDuPrototypes) {
+    for (int id = 1; id <= NPCHaoGanDuPrototypes->Count(); ++id) {
+      const NPCHaoGanDuPrototype* row = NPCHaoGanDuPrototypes->GetDataRow(id);
+      if (!row) continue;
+      if (NPCfavorInitDic.Contains(row->NPCid)) {
+        sl::Log::Warning("NPCFavorProfile: NPC " + std::to_string(row->NPCid) +
+                         " has more than one NPCHaoGanDu row; the first one counts.");
+        continue;
+      }
+      NPCfavorInitDic.Set(row->NPCid, row->HaoGanDu);
+    }
+  }
+  for (const auto& [type, favour] : TextCodec::ParseDataRowToDic<int, int>(NPCfavorDicStr)) {
+    NPCfavorDic.Set(type, favour);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#pragma once
+// The main story's progress, record 2: the highest plot reached, the section
+// the story goes on with, the story map's position marker, the endings
+// reached and what finished runs unlocked.
+#include <vector>
+
+#include "game/data/BaseUserData.h"
+
+namespace game {
+
+class AVGProfile final : public UserData<AVGProfile> {
+ public:
+  AVGProfile() = default;
+
+  int plotID = -1;
+  // 0 stands for the start section of plot `plotID`.
+  int secID = -1;
+  int curPlotID = -1;
+  int curSecID = -1;
+  std::vector<int> FinishEnds;
+  std::vector<int> UnLockPlot;
+  std::vector<int> UnLockSec;
+  std::vector<int> UnLockPoint;
+
+  template <class V>
+  void Fields(V& v) {
+    v("Version", Version);
+    v("plotID", plotID);
+    v("secID", secID);
+    v("curPlotID", curPlotID);
+    v("curSecID", curSecID);
+    v("FinishEnds", FinishEnds);
+    v("UnLockPlot", UnLockPlot);
+    v("UnLockSec", UnLockSec);
+    v("UnLockPoint", UnLockPoint);
+  }
+
+  UserDataType Key() const override { return UserDataType::AVGProfile; }
+  void NewData() override {
+    if (plotID < 0) plotID = 1;
+    if (secID < 0) secID = 0;
+    if (curPlotID < 0) curPlotID = 1;
+    if (curSecID < 0) curSecID = 0;
+  }
+  void CheckNewAdd() override { NewData(); }
+};
+
+}  // namespace game
