@@ -1,0 +1,376 @@
+#include "platform/render/DrawListPainter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/GlyphCache.h"
+#include "platform/render/SpriteCache.h"
+
+namespace sl::render {
+namespace {
+
+bool DrawsNothing(char32_t cp) {
+  return cp == U' ' || cp == U'\t' || cp == 0x3000 || cp == 0x00A0 || (cp >= 0x2000 && cp <= 0x200D) ||
+         cp == 0x2060 || cp == 0xFEFF || cp < 0x20;
+}
+
+// Edges rounded one by one, so neighbouring pieces meet without gaps.
+SDL_Rect Edges(float x, float y, float w, float h) {
+  int x0 = static_cast<int>(std::lround(x)), x1 = static_cast<int>(std::lround(x + w));
+  int y0 = static_cast<int>(std::lround(y)), y1 = static_cast<int>(std::lround(y + h));
+  return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+void Copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, float x, float y, float w, float h) {
+  SDL_Rect dst = Edges(x, y, w, h);
+  if (dst.w <= 0 || dst.h <= 0) return;
+  SDL_RenderCopy(r, t, src, &dst);
+}
+
+// An unscaled copy at its own size: rounding the two edges apart could make
+// it a pixel wider or narrower, which costs a (slow, blurry) stretch.
+void CopyAtOwnSize(SDL_Renderer* r, SDL_Texture* t, float x, float y, int w, int h) {
+  SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), w, h};
+  SDL_RenderCopy(r, t, nullptr, &dst);
+}
+
+uint8_t MulAlpha(uint8_t a, float k) {
+  if (!(k > 0.0f)) return 0;  // NaN too
+  if (k >= 1.0f) return a;
+  float v = static_cast<float>(a) * k;
+  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f)));
+}
+
+}  // namespace
+
+DrawListPainter::DrawListPainter(SDL_Renderer* renderer, SpriteCache& sprites, GlyphCache& glyphs, int width,
+                                 int height, SDL_Surface* surface)
+    : renderer_(renderer),
+      surface_(surface && surface->format->format == SDL_PIXELFORMAT_ARGB8888 ? surface : nullptr),
+      sprites_(sprites),
+      glyphs_(glyphs),
+      width_(width),
+      height_(height) {}
+
+std::string DrawListPainter::InlineSpritePath(int sprite) {
+  return "Assets/GameResources/UIAtlas/sprite_" + std::to_string(sprite) + ".png";
+}
+
+DrawListPainter::PixelRect DrawListPainter::ToPixels(const Rect& r) const {
+  // Pixel edges are rounded so that two rectangles sharing an edge share it
+  // on screen too, with no gap and no overlap.
+  int x0 = static_cast<int>(std::lround(r.x));
+  int x1 = static_cast<int>(std::lround(r.x + r.width));
+  int y0 = static_cast<int>(std::lround(static_cast<float>(height_) - (r.y + r.height)));
+  int y1 = static_cast<int>(std::lround(static_cast<float>(height_) - r.y));
+  return {x0, y0, x1, y1};
+}
+
+bool DrawListPainter::Visible(const Rect& r) const {
+  if (!(r.width > 0) || !(r.height > 0)) return false;
+  PixelRect p = ToPixels(r);
+  const PixelRect& clip = clips_.back();
+  return p.x1 > clip.x0 && p.x0 < clip.x1 && p.y1 > clip.y0 && p.y0 < clip.y1;
+}
+
+void DrawListPainter::ApplyClip() {
+  const PixelRect& c = clips_.back();
+  if (clips_.size() == 1) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  SDL_Rect r{c.x0, c.y0, std::max(0, c.x1 - c.x0), std::max(0, c.y1 - c.y0)};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void DrawListPainter::Paint(const DrawList& list) {
+  stats_ = {};
+  clips_.assign(1, PixelRect{0, 0, width_, height_});
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  ApplyClip();
+  for (const DrawCommand& command : list.Commands()) {
+    if (const auto* push = std::get_if<PushClipCommand>(&command)) {
+      PixelRect p = ToPixels(push->rect);
+      const PixelRect& outer = clips_.back();
+      PixelRect inner{std::max(p.x0, outer.x0), std::max(p.y0, outer.y0), std::min(p.x1, outer.x1),
+                      std::min(p.y1, outer.y1)};
+      if (inner.Empty()) inner = {0, 0, 0, 0};
+      clips_.push_back(inner);
+      ApplyClip();
+      continue;
+    }
+    if (std::holds_alternative<PopClipCommand>(command)) {
+      // An unbalanced pop never removes the whole screen.
+      if (clips_.size() > 1) {
+        clips_.pop_back();
+        ApplyClip();
+      }
+      continue;
+    }
+    if (clips_.back().Empty()) {
+      ++stats_.skipped;
+      continue;
+    }
+    if (const auto* fill = std::get_if<FillCommand>(&command)) {
+      DrawFill(*fill);
+    } else if (const auto* sprite = std::get_if<SpriteCommand>(&command)) {
+      DrawSprite(*sprite);
+    } else if (const auto* mesh = std::get_if<MeshCommand>(&command)) {
+      DrawMesh(*mesh);
+    } else if (const auto* text = std::get_if<TextCommand>(&command)) {
+      DrawText(*text);
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void DrawListPainter::FillTopDown(float x, float y, float w, float h, text::Color c) {
+  if (c.a == 0 || w <= 0 || h <= 0) return;
+  // Edges rounded like ToPixels, so fills and clips agree to the pixel.
+  SDL_Rect r = Edges(x, y, w, h);
+  if (r.w <= 0 || r.h <= 0) return;
+  ++stats_.fills;
+  if (c.a == 255) {
+    // Opaque: a plain fill, no blending to do.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return;
+  }
+  if (surface_) {
+    const PixelRect& clip = clips_.back();
+    BlendIntoSurface(std::max(r.x, clip.x0), std::max(r.y, clip.y0), std::min(r.x + r.w, clip.x1),
+                     std::min(r.y + r.h, clip.y1), c);
+    return;
+  }
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRect(renderer_, &r);
+}
+
+void DrawListPainter::BlendIntoSurface(int x0, int y0, int x1, int y1, text::Color c) {
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, surface_->w);
+  y1 = std::min(y1, surface_->h);
+  if (x1 <= x0 || y1 <= y0) return;
+  // Whatever the renderer has queued lands first, so the order is kept.
+  SDL_RenderFlush(renderer_);
+  if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+  // The same "over" blend as the renderer's, in integers:
+  // out = src * a + dst * (255 - a), per channel, divided by 255.
+  const uint32_t a = c.a, inv = 255u - a;
+  const uint32_t sr = c.r * a, sg = c.g * a, sb = c.b * a, sa = a * 255u;
+  auto div255 = [](uint32_t v) { return (v + 1u + (v >> 8)) >> 8; };
+  for (int y = y0; y < y1; ++y) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface_->pixels) +
+                                                static_cast<size_t>(y) * surface_->pitch);
+    for (int x = x0; x < x1; ++x) {
+      uint32_t p = row[x];
+      uint32_t pa = p >> 24, pr = (p >> 16) & 0xFF, pg = (p >> 8) & 0xFF, pb = p & 0xFF;
+      uint32_t oa = div255(sa + pa * inv), orr = div255(sr + pr * inv), og = div255(sg + pg * inv),
+               ob = div255(sb + pb * inv);
+      row[x] = (oa << 24) | (orr << 16) | (og << 8) | ob;
+    }
+  }
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+}
+
+void DrawListPainter::DrawFill(const FillCommand& c) {
+  if (c.color.a == 0 || !Visible(c.rect)) {
+    ++stats_.skipped;
+    return;
+  }
+  FillTopDown(c.rect.x, static_cast<float>(height_) - (c.rect.y + c.rect.height), c.rect.width, c.rect.height,
+              c.color);
+}
+
+void DrawListPainter::DrawSprite(const SpriteCommand& c) {
+  if (c.color.a == 0 || !Visible(c.rect)) {
+    ++stats_.skipped;
+    return;
+  }
+  const SpriteCache::Entry* entry = c.sprite.empty() ? nullptr : &sprites_.Get(c.sprite);
+  float top = static_cast<float>(height_) - (c.rect.y + c.rect.height);
+  if (!entry || !entry->texture) {
+    FillTopDown(c.rect.x, top, c.rect.width, c.rect.height, c.color);
+    return;
+  }
+  SDL_Texture* tex = entry->texture;
+  SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
+  SDL_SetTextureAlphaMod(tex, c.color.a);
+  ++stats_.sprites;
+  // The shown part of the picture in its pixels, rows from the top (uv has
+  // its origin at the bottom).
+  float tw = static_cast<float>(entry->width), th = static_cast<float>(entry->height);
+  Rect uv = c.uv;
+  if (!(uv.width > 0) || !(uv.height > 0)) uv = Rect(0, 0, 1, 1);
+  float ux0 = std::clamp(uv.x, 0.0f, 1.0f) * tw, ux1 = std::clamp(uv.XMax(), 0.0f, 1.0f) * tw;
+  float uy0 = (1.0f - std::clamp(uv.YMax(), 0.0f, 1.0f)) * th, uy1 = (1.0f - std::clamp(uv.y, 0.0f, 1.0f)) * th;
+  float pw = ux1 - ux0, ph = uy1 - uy0;
+  if (pw <= 0 || ph <= 0) return;
+  if (!c.sliced || !c.borders.Any()) {
+    SDL_Rect src = Edges(ux0, uy0, pw, ph);
+    src.w = std::max(1, src.w);
+    src.h = std::max(1, src.h);
+    bool whole = src.x == 0 && src.y == 0 && src.w == entry->width && src.h == entry->height;
+    Copy(renderer_, tex, whole ? nullptr : &src, c.rect.x, top, c.rect.width, c.rect.height);
+    return;
+  }
+  // Nine patches. In the picture a border is its share of the sprite's size
+  // (the picture's own pixels when that size is not given); on screen it is
+  // the layout's border times the object's scale, shrunk together when the
+  // rectangle is smaller than the borders.
+  float kx = c.spriteSize.x > 0 ? pw / c.spriteSize.x : 1.0f;
+  float ky = c.spriteSize.y > 0 ? ph / c.spriteSize.y : 1.0f;
+  float sl = std::clamp(c.borders.left * kx, 0.0f, pw), sr = std::clamp(c.borders.right * kx, 0.0f, pw - sl);
+  float st = std::clamp(c.borders.top * ky, 0.0f, ph), sb = std::clamp(c.borders.bottom * ky, 0.0f, ph - st);
+  float dl = std::max(0.0f, c.borders.left) * c.borderScale.x, dr = std::max(0.0f, c.borders.right) * c.borderScale.x;
+  float dt = std::max(0.0f, c.borders.top) * c.borderScale.y, db = std::max(0.0f, c.borders.bottom) * c.borderScale.y;
+  if (dl + dr > c.rect.width && dl + dr > 0) {
+    float f = c.rect.width / (dl + dr);
+    dl *= f;
+    dr *= f;
+  }
+  if (dt + db > c.rect.height && dt + db > 0) {
+    float f = c.rect.height / (dt + db);
+    dt *= f;
+    db *= f;
+  }
+  const float sx[4] = {ux0, ux0 + sl, ux1 - sr, ux1};
+  const float sy[4] = {uy0, uy0 + st, uy1 - sb, uy1};
+  const float dx[4] = {c.rect.x, c.rect.x + dl, c.rect.x + c.rect.width - dr, c.rect.x + c.rect.width};
+  const float dy[4] = {top, top + dt, top + c.rect.height - db, top + c.rect.height};
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      float sw = sx[col + 1] - sx[col], sh = sy[row + 1] - sy[row];
+      float dw = dx[col + 1] - dx[col], dh = dy[row + 1] - dy[row];
+      if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
+      SDL_Rect src = Edges(sx[col], sy[row], sw, sh);
+      src.w = std::max(1, src.w);
+      src.h = std::max(1, src.h);
+      Copy(renderer_, tex, &src, dx[col], dy[row], dw, dh);
+    }
+  }
+}
+
+void DrawListPainter::DrawMesh(const MeshCommand& c) {
+  if (c.vertices.empty() || c.indices.size() < 3) {
+    ++stats_.skipped;
+    return;
+  }
+  SDL_Texture* tex = nullptr;
+  if (!c.sprite.empty()) {
+    const SpriteCache::Entry& e = sprites_.Get(c.sprite);
+    tex = e.texture;
+    if (tex) {
+      SDL_SetTextureColorMod(tex, 255, 255, 255);
+      SDL_SetTextureAlphaMod(tex, 255);
+    }
+  }
+  std::vector<SDL_Vertex> verts;
+  verts.reserve(c.vertices.size());
+  for (const MeshVertex& v : c.vertices) {
+    verts.push_back(SDL_Vertex{SDL_FPoint{v.position.x, static_cast<float>(height_) - v.position.y},
+                               SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a},
+                               SDL_FPoint{v.uv.x, 1.0f - v.uv.y}});
+  }
+  std::vector<int> indices;
+  indices.reserve(c.indices.size());
+  const int n = static_cast<int>(verts.size());
+  for (size_t i = 0; i + 2 < c.indices.size(); i += 3) {
+    int a = c.indices[i], b = c.indices[i + 1], d = c.indices[i + 2];
+    // A broken index would make SDL refuse the whole mesh; drop the triangle.
+    if (a < 0 || b < 0 || d < 0 || a >= n || b >= n || d >= n) continue;
+    indices.insert(indices.end(), {a, b, d});
+  }
+  if (indices.empty()) return;
+  SDL_RenderGeometry(renderer_, tex, verts.data(), n, indices.data(), static_cast<int>(indices.size()));
+  ++stats_.meshes;
+}
+
+void DrawListPainter::DrawText(const TextCommand& c) {
+  if (c.multiply.a <= 0.0f || c.scale.x <= 0.0f || c.scale.y <= 0.0f) {
+    ++stats_.skipped;
+    return;
+  }
+  const float screenTop = static_cast<float>(height_) - c.topLeft.y;  // top-down
+  const PixelRect& clip = clips_.back();
+  size_t lines = c.layout.lines.size();
+  if (c.visibleLines >= 0) lines = std::min(lines, static_cast<size_t>(c.visibleLines));
+  for (size_t li = 0; li < lines; ++li) {
+    const text::TextLine& line = c.layout.lines[li];
+    Vec2 origin = li < c.lineOrigins.size() ? c.lineOrigins[li] : Vec2(0.0f, line.top);
+    float lineTop = screenTop + origin.y * c.scale.y;
+    float lineHeight = line.height * c.scale.y;
+    if (lineTop >= static_cast<float>(clip.y1) || lineTop + lineHeight <= static_cast<float>(clip.y0)) continue;
+    float offset = origin.x;
+    // Glyphs of every size on the line share one baseline, placed so that
+    // the line's largest font sits centred in the line's height.
+    float largest = 0.0f;
+    for (const auto& g : line.glyphs) largest = std::max(largest, g.size);
+    int largestPx = std::max(1, static_cast<int>(std::lround(largest * c.scale.y)));
+    GlyphCache::FontMetrics lm = glyphs_.Metrics(largestPx);
+    float baseline = lineTop + (lineHeight - static_cast<float>(lm.height)) * 0.5f + static_cast<float>(lm.ascent);
+    for (const auto& g : line.glyphs) {
+      float cellX = c.topLeft.x + (offset + g.x) * c.scale.x;
+      float cellW = g.advance * c.scale.x;
+      if (cellX >= static_cast<float>(clip.x1) || cellX + cellW <= static_cast<float>(clip.x0)) continue;
+      text::Color color = g.color;
+      color.r = MulAlpha(color.r, c.multiply.r);
+      color.g = MulAlpha(color.g, c.multiply.g);
+      color.b = MulAlpha(color.b, c.multiply.b);
+      color.a = MulAlpha(color.a, c.multiply.a);
+      if (color.a == 0) continue;
+      int px = std::max(1, static_cast<int>(std::lround(g.size * c.scale.y)));
+      GlyphCache::FontMetrics gm = px == largestPx ? lm : glyphs_.Metrics(px);
+      if (g.sprite >= 0) {
+        float side = std::min(cellW, static_cast<float>(px)) * 0.9f;
+        float x = cellX + (cellW - side) * 0.5f;
+        float y = baseline - static_cast<float>(gm.ascent) + (static_cast<float>(gm.height) - side) * 0.5f;
+        const SpriteCache::Entry& e = sprites_.Get(InlineSpritePath(g.sprite));
+        if (e.texture) {
+          SDL_SetTextureColorMod(e.texture, color.r, color.g, color.b);
+          SDL_SetTextureAlphaMod(e.texture, color.a);
+          Copy(renderer_, e.texture, nullptr, x, y, side, side);
+          ++stats_.sprites;
+        } else {
+          FillTopDown(x, y, side, side, color);
+        }
+        continue;
+      }
+      if (!DrawsNothing(g.codePoint)) {
+        const GlyphCache::Glyph* glyph = glyphs_.Get(g.codePoint, px, g.bold, g.italic);
+        if (glyph) {
+          float w = static_cast<float>(glyph->width), h = static_cast<float>(glyph->height);
+          SDL_SetTextureColorMod(glyph->texture, color.r, color.g, color.b);
+          SDL_SetTextureAlphaMod(glyph->texture, color.a);
+          // A glyph wider than its measured cell is shrunk into it, so text
+          // never spills past the width the layout promised; others are
+          // centred in their cell at their own size.
+          if (w > cellW + 0.5f && w > 0) {
+            float f = cellW / w;
+            w *= f;
+            h *= f;
+            float y = baseline - static_cast<float>(gm.ascent) * f;
+            Copy(renderer_, glyph->texture, nullptr, cellX, y, w, h);
+          } else {
+            CopyAtOwnSize(renderer_, glyph->texture, cellX + (cellW - w) * 0.5f,
+                          baseline - static_cast<float>(gm.ascent), glyph->width, glyph->height);
+          }
+          ++stats_.glyphs;
+        } else if (!glyphs_.HasFont()) {
+          // No font at all: a box per character keeps the layout readable.
+          FillTopDown(cellX + cellW * 0.15f, baseline - px * 0.7f, cellW * 0.7f, px * 0.7f, color);
+        }
+      }
+      float thickness = std::max(1.0f, static_cast<float>(px) / 14.0f);
+      if (g.underline) FillTopDown(cellX, baseline + thickness, cellW, thickness, color);
+      if (g.strikethrough) FillTopDown(cellX, baseline - gm.ascent * 0.35f, cellW, thickness, color);
+    }
+  }
+}
+
+}  // namespace sl::render
