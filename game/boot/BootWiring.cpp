@@ -9,6 +9,7 @@
 #include "game/shell/MainGame.h"
 #include "game/shell/MainGamePlatform.h"
 #include "game/shell/TimeComponent.h"
+#include "game/ui/FormWiring.h"
 #include "platform/core/Log.h"
 
 namespace game {
@@ -29,6 +30,7 @@ void Fill(Hook& hook, Fn fn) {
 }  // namespace
 
 void BootWiring::Connect(BootServices& boot) {
+  ConnectFormHooks(boot);
   if (MainGame::Time()) {
     Fill(boot.SyncServerTime, [] {
       if (auto* time = MainGame::Time()) time->SyncServerTime();

@@ -2,6 +2,7 @@
 
 #include "game/boot/BootServices.h"
 #include "game/boot/BootWiring.h"
+#include "game/ui/FormWiring.h"
 #include "game/boot/ProcedureCheckVersion.h"
 #include "game/boot/ProcedureInit.h"
 #include "game/boot/ProcedureInitResources.h"
@@ -29,6 +30,7 @@ namespace game {
 
 void GameSetup::Install(sl::Runtime& runtime, const GameSetupOptions& options) {
   MainGame::Bind(runtime);
+  InstallFormLayer(runtime);
   if (!runtime.Find<BootServices>()) runtime.Emplace<BootServices>();
   if (runtime.Find<sl::WebRequestManager>() && !runtime.Find<WebRequestEventBridge>()) {
     runtime.Emplace<WebRequestEventBridge>(runtime);

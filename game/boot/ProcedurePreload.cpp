@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/boot/BootServices.h"
 #include "game/boot/MainFonts.h"
 #include "game/boot/PreloadEvents.h"
 #include "game/boot/ProcedureLogin.h"
@@ -12,9 +13,11 @@
 #include "game/uikit/CellPool.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/framework/DataTableEvents.h"
 #include "platform/framework/DataTableManager.h"
 #include "platform/framework/EventPool.h"
+#include "platform/framework/ProcedureManager.h"
 #include "platform/framework/ResourceManager.h"
 
 namespace game {
@@ -39,7 +42,16 @@ void ProcedurePreload::OnEnter() {
   loadedFlag.clear();
   tableByAsset_.clear();
   failed_ = false;
-  cellFailuresReported_ = 0;
+  reportedCells_.clear();
+
+  // A start-up driven by scripted boot hooks (tests of the procedure chain)
+  // answers the preloading through them instead of loading content.
+  auto& boot = BootServices::Current();
+  scripted_ = static_cast<bool>(boot.IsPreloadComplete);
+  if (scripted_) {
+    if (boot.StartPreload) boot.StartPreload();
+    return;
+  }
 
   Listen<sl::LoadDataTableSuccessEventArgs>([this](const sl::LoadDataTableSuccessEventArgs& e) {
     auto it = loadedFlag.find(e.DataTableAssetName);
@@ -133,23 +145,28 @@ void ProcedurePreload::ReportFailure(const std::string& kind, const std::string&
 
 void ProcedurePreload::OnUpdate(double elapsed, double realElapsed) {
   ProcedureBase::OnUpdate(elapsed, realElapsed);
-  auto* pool = ResourceManager::Instance();
+  if (scripted_) {
+    if (BootServices::Current().IsPreloadComplete && BootServices::Current().IsPreloadComplete()) Finish();
+    return;
+  }
+  ResourceManager* pool = MainGame::Runtime() ? MainGame::Runtime()->Find<ResourceManager>() : nullptr;
   if (pool) {
     // Template failures arrive through the pool; report each one once.
-    const auto& failedCells = pool->FailedTemplates();
-    if (failedCells.size() > cellFailuresReported_) {
-      size_t i = 0;
-      for (const auto& [name, reason] : failedCells) {
-        if (i++ < cellFailuresReported_) continue;
+    for (const auto& [name, reason] : pool->FailedTemplates()) {
+      if (reportedCells_.insert(name).second)
         ReportFailure("cell", name, AssetUtility::GetScrollCellAsset(name), reason);
-      }
-      cellFailuresReported_ = failedCells.size();
     }
   }
-  for (const auto& [key, done] : loadedFlag) {
-    if (!done) return;
+  bool allLoaded = pool && pool->IsLoadEnd();
+  for (const auto& [key, done] : loadedFlag) allLoaded = allLoaded && done;
+  if (!allLoaded) {
+    LogWaiting("the preloading of tables, list-cell templates and fonts");
+    return;
   }
-  if (!pool || !pool->IsLoadEnd()) return;
+  Finish();
+}
+
+void ProcedurePreload::Finish() {
   auto* modules = MainGame::Module();
   if (!modules) {
     LogWaiting("the module registry (ModuleComponent is missing)");

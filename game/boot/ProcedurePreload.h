@@ -8,6 +8,7 @@
 // PreloadFailureEventArgs, so the loading screen can tell the player that the
 // game cannot start; the procedure then stays here and registers nothing.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ class ProcedurePreload : public ProcedureBase {
   bool HasFailed() const { return failed_; }
 
  private:
+  void Finish();
   void LoadFont(const std::string& fontName, bool richText);
   void ReportFailure(const std::string& kind, const std::string& name, const std::string& assetName,
                      const std::string& reason);
@@ -40,7 +42,8 @@ class ProcedurePreload : public ProcedureBase {
   // Table asset path -> table name, to name the table when its load fails.
   std::map<std::string, std::string> tableByAsset_;
   bool failed_ = false;
-  size_t cellFailuresReported_ = 0;
+  bool scripted_ = false;
+  std::set<std::string> reportedCells_;
   int generation_ = 0;
 };
 

@@ -68,7 +68,6 @@ template <class T, class ReadValue>
 void ReadSaveString(const std::string& text, const char* field, OrderedDictionary<IdType, T>& map, ReadValue read) {
   if (text.empty()) return;
   int index = 0;
-  int skipped = 0;
   for (std::string_view entry : TextCodec::Split(text, '|')) {
     ++index;
     auto parts = TextCodec::Split(entry, ',');
@@ -78,12 +77,10 @@ void ReadSaveString(const std::string& text, const char* field, OrderedDictionar
       // The entry itself stays out of the log: text entries are the player's own words.
       sl::Log::Warning(std::string("PlayerProfile: entry ") + std::to_string(index) + " of " + field +
                        " is malformed and was skipped.");
-      ++skipped;
       continue;
     }
     map.Set(static_cast<IdType>(*key), std::move(*value));
   }
-  (void)skipped;
 }
 
 template <class T, class Write>

@@ -10,15 +10,23 @@
 // IRewardReceiver; until they are connected the operations that need them log
 // an error and change nothing.
 //
-// The table lookups of the component (attribute names, tips, NPCs, favour
-// levels, fragment bands, scenes, bullet chats, fake names) are added beside
-// these and filled by Init at main-game entry.
+// The table lookups (attribute names, tips, NPCs, favour levels, fragment
+// bands, scenes, emoji, items, bullet chats, fake names) read indexes that
+// OnInit creates empty and Init fills once at main-game entry. A lookup of an
+// absent key gives a plain default (empty text, 0, null, an empty list) and
+// logs nothing. The indexes point at the rows of the data tables; they are
+// never copied.
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "game/data/EconomyRows.h"
+#include "game/data/LiveRoomRows.h"
+#include "game/data/ScheduleRows.h"
+#include "game/data/StoryRows.h"
 #include "game/data/ToolsRows.h"
 #include "game/tools/CoinAmount.h"
 #include "game/tools/CoinPurse.h"
@@ -26,13 +34,18 @@
 #include "game/tools/GiftPackReward.h"
 #include "game/tools/TextCodec.h"
 #include "game/tools/ToolsSeams.h"
+#include "platform/framework/DataTable.h"
 #include "platform/framework/FrameworkComponent.h"
 
 namespace sl {
 class Random;
-}
+class DataTableManager;
+}  // namespace sl
 
 namespace game {
+
+class PlayerRecordLink;
+class FormMoneyNotices;
 
 class ToolsComponent : public sl::FrameworkComponent {
  public:
@@ -50,6 +63,76 @@ class ToolsComponent : public sl::FrameworkComponent {
   void SetGiftPackLookup(GiftPackLookup lookup) { giftPacks_ = std::move(lookup); }
   // The draws of the gift rewards; the shared generator when none is set.
   void SetRandom(sl::Random* random) { random_ = random; }
+  // The player's integer attributes, for the item sums.
+  void SetPlayerAttributes(IPlayerAttributes* attributes) { attributes_ = attributes; }
+  // The text of the income of a number of seconds, for the coin part of the
+  // reward texts; the income per second of the purse times the seconds when
+  // none is set.
+  void SetCoinText(std::function<std::string(int seconds)> coinText) { coinText_ = std::move(coinText); }
+  // The data tables read by Init and RandomFakeName; MainGame's when none is set.
+  void SetTables(const sl::DataTableManager* tables) { tables_ = tables; }
+
+  // ---- table lookups ----
+  // Fills the indexes, the money units and the gift-pack lookup from the data
+  // tables, and connects the player record and the form layer wherever
+  // nothing else is connected. A second row with a key that must be unique is logged and the
+  // first one kept. Calling it again rebuilds everything from the tables.
+  void Init();
+  void Init(const sl::DataTableManager& tables);
+
+  const std::string& GetIdtypeStr(IdType idType) const;
+  const std::string& GetAttributeMissingTips(IdType idType) const;
+  // One line of reward or condition text: "name+value  " per entry in order,
+  // the coin entry (1001, seconds of income) last as "<sprite=100> coins  ".
+  // An NPC entry (2001) shows the favour of its 2002 partner; without the
+  // partner it is logged and left out.
+  std::string GetIdtypeStr(const OrderedDictionary<IdType, int>& dic) const;
+  // Background sprite of a gig kind's list cell; empty for other kinds.
+  static std::string GetIdtypeBgStr(IdType idType);
+  // The NPC of a type (NPCID type + 1), or null.
+  const NpcTypeConfigPrototype* GetNpcByNpcType(int npcType) const;
+  std::string GetNpcNameByNpcType(int npcType) const;
+  int GetTipsValue(int id) const;
+  std::string GetTipStrValue(int id) const;
+  // Name of the first favour level, in table order, holding favor (ends included).
+  std::string GetNpcFavorStr(int favor) const;
+  // The NPC's attribute row at a popularity level; a row of defaults when
+  // there is none, so the caller always has a row.
+  const NPCTypeConfigPlusPrototype& GetNpcConfigByNpcID(int popularityLv, int npcid) const;
+  // The first fragment band, in table order, holding the exchange count:
+  // its type (0 without one) and its row (null).
+  int GetCurPieceType(int exchangetimes) const;
+  const PiecePrototype* GetCurPieceConfig(int exchangetimes) const;
+  const AVGScenesPrototype* GetScenesConfigByID(int id) const;
+  const CuteExpressionIconPrototype* GetEmojiConfigByID(int id) const;
+  std::string GetExpressionSkinName(int id) const;
+  // Sum of the player's integer attributes the item lists; 0 for an ordinary
+  // item ("0") and for an id no Item row has (logged).
+  int GetItemCompAtNum(int id) const;
+  // The bullet chats of a level from the bad (isnegative not 0) or the good
+  // pool; empty for a level without any.
+  std::vector<const BulletChatPrototype*> GetCurLvBC(int lv, int isnegative) const;
+  // A random first name followed by a random last name, read from the name
+  // tables (no Init needed); a missing or empty table gives an empty part.
+  std::string RandomFakeName() const;
+
+  // ---- indexes (filled by Init) ----
+  const sl::DataTable<NumberConversionPrototype>* PrototypesNumber = nullptr;
+  OrderedDictionary<IdType, std::string> idtypestrDic;
+  OrderedDictionary<IdType, std::string> idtypeTipsDic;
+  OrderedDictionary<int, const NpcTypeConfigPrototype*> NpcNameDict;
+  OrderedDictionary<int, int> TipsDict;
+  OrderedDictionary<int, std::string> TipFormalDict;
+  OrderedDictionary<std::string, std::pair<int, int>> NpcFavorDic;
+  OrderedDictionary<int, OrderedDictionary<int, const NPCTypeConfigPlusPrototype*>> NpcConfigDic;
+  OrderedDictionary<int, const PiecePrototype*> PieceConfiDic;
+  OrderedDictionary<int, std::pair<int, int>> PieceLimitDic;
+  OrderedDictionary<int, const AVGScenesPrototype*> ScenesConfigDic;
+  OrderedDictionary<int, const CuteExpressionIconPrototype*> CuteEmojiConfigDic;
+  OrderedDictionary<int, std::string> ExpressionSkinDic;
+  OrderedDictionary<int, const ItemPrototype*> ItemDic;
+  OrderedDictionary<int, std::vector<const BulletChatPrototype*>> bulletChatGoodDic;
+  OrderedDictionary<int, std::vector<const BulletChatPrototype*>> bulletChatBadDic;
 
   // ---- money values ----
   // A money text as an amount; zero (and a logged error) when it does not read.
@@ -118,7 +201,15 @@ class ToolsComponent : public sl::FrameworkComponent {
   // Applies an already read reward dictionary.
   void GrantReward(const RewardDictionary& rewards);
 
+  ToolsComponent();
+  ~ToolsComponent() override;
+
  private:
+  const sl::DataTableManager* Tables() const;
+  void ClearIndexes();
+  void ConnectPlayerRecord();
+  std::string CoinText(int seconds) const;
+
   sl::Random& Rng() const;
   CoinAmount Income() const;
   CoinAmount DrawGift(const ZhiBoJianLiWuPrototype& gift, const CoinAmount& base) const;
@@ -129,6 +220,15 @@ class ToolsComponent : public sl::FrameworkComponent {
   IRewardReceiver* receiver_ = nullptr;
   GiftPackLookup giftPacks_;
   sl::Random* random_ = nullptr;
+  IPlayerAttributes* attributes_ = nullptr;
+  std::function<std::string(int)> coinText_;
+  const sl::DataTableManager* tables_ = nullptr;
+  NPCTypeConfigPlusPrototype defaultNpcConfig_;
+  // The player record as the seams above see it, made by Init when the game
+  // has connected nothing else.
+  std::unique_ptr<PlayerRecordLink> recordLink_;
+  std::unique_ptr<ICoinStore> recordStore_;
+  std::unique_ptr<FormMoneyNotices> formNotices_;
 };
 
 }  // namespace game

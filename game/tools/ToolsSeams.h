@@ -50,6 +50,13 @@ class IRewardReceiver {
   virtual void UnlockSkin(int clothesId) = 0;
 };
 
+// The player's integer attributes (PlayerProfile.GetIntValue).
+class IPlayerAttributes {
+ public:
+  virtual ~IPlayerAttributes() = default;
+  virtual int GetIntValue(IdType key) const = 0;
+};
+
 // The gift-pack row of an id, or null.
 using GiftPackLookup = std::function<const LiBaoRewardPrototype*(int id)>;
 

@@ -168,7 +168,11 @@ void ResourceManager::InitCellPool(const std::vector<std::string>& poolNames) {
 
 void ResourceManager::OnTemplateLoaded(const std::string& name, const sl::LayoutDesc& desc) {
   if (!scene_) return;
-  if (!obDict.count(name)) obDict[name] = sl::LayoutLoader::BuildTemplate(*scene_, desc);
+  if (!obDict.count(name)) {
+    std::vector<std::string> problems;
+    obDict[name] = sl::LayoutLoader::BuildTemplate(*scene_, desc, &problems);
+    for (const auto& p : problems) sl::Log::Warning("Cell template " + name + ": " + p);
+  }
   ++loadCount;
   if (loadCount == maxCount) IsLoadEnd_ = true;
 }

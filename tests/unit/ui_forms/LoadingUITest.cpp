@@ -1,0 +1,82 @@
+// The loading bar: its steps per frame, moving back, completion once, and
+// closing on request.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "game/boot/LoadingEvents.h"
+#include "game/boot/LoadingUI.h"
+#include "tests/unit/ui_forms/FormsTestSupport.h"
+
+namespace formstest {
+namespace {
+
+using game::UIExtension;
+
+class LoadingTest : public FormsTest {
+ protected:
+  LoadingTest() {
+    pool.Subscribe(game::LoadingUIOpenEventArgs::EventId(), this, [this](const sl::GameEventArgs&) { ++opened; });
+    pool.Subscribe(game::LoadingUIProgressCompleteEventArgs::EventId(), this,
+                   [this](const sl::GameEventArgs&) { ++completed; });
+  }
+  game::LoadingUI* Loading() {
+    for (sl::UIForm* f : ui.GetAllLoadedUIForms()) {
+      if (auto* l = f->LogicAs<game::LoadingUI>()) return l;
+    }
+    return nullptr;
+  }
+  void Target(float p) { pool.Fire(std::make_shared<game::LoadingUIChangeProgressEventArgs>(p)); }
+  // Frames until the bar shows `value` (at most `limit`).
+  int FramesTo(float value, int limit = 200) {
+    for (int i = 1; i <= limit; ++i) {
+      Step();
+      if (Loading() && Loading()->CurProgress() == value) return i;
+    }
+    return -1;
+  }
+  int opened = 0, completed = 0;
+};
+
+TEST_F(LoadingTest, OpensAtOnceInTopAndMovesByItsStepsAndCompletesOnce) {
+  UIExtension::OpenLoadingUI(ui);
+  ASSERT_NE(Loading(), nullptr);  // no load to wait for
+  EXPECT_EQ(Loading()->GetUIForm()->GetUIGroup()->Name(), "Top");
+  Step();
+  EXPECT_EQ(opened, 1);
+  Target(0.2f);
+  int f02 = FramesTo(0.2f);
+  EXPECT_GE(f02, 19);
+  EXPECT_LE(f02, 22);
+  Target(1.f);
+  EXPECT_LE(FramesTo(1.f), 10);  // 0.1 a frame towards 1
+  Step(2);
+  EXPECT_EQ(completed, 1);
+  Target(1.f);
+  Target(0.5f);
+  Step(5);
+  EXPECT_EQ(completed, 1);
+  EXPECT_FLOAT_EQ(Loading()->CurProgress(), 1.f);  // frozen once complete
+}
+
+TEST_F(LoadingTest, ALowerTargetMovesTheBarBackAndACloseRequestClosesIt) {
+  UIExtension::OpenLoadingUI(ui);
+  Target(0.3f);
+  FramesTo(0.3f);
+  Target(0.25f);
+  Step(2);
+  EXPECT_LT(Loading()->CurProgress(), 0.3f);
+  EXPECT_GT(Loading()->CurProgress(), 0.25f);
+  UIExtension::CloseLoadingUI(ui);
+  Step(2);
+  EXPECT_EQ(Loading(), nullptr);
+  Target(1.f);
+  Step(12);
+  EXPECT_EQ(completed, 0);
+  // Each opening is a new form starting at 0.
+  UIExtension::OpenLoadingUI(ui);
+  EXPECT_FLOAT_EQ(Loading()->CurProgress(), 0.f);
+}
+
+}  // namespace
+}  // namespace formstest
