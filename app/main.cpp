@@ -1,6 +1,6 @@
 // stagelight: the game.
 //
-//   stagelight [--headless] [--frames N] [--data-dir DIR] [--server URL] [--content DIR]
+//   stagelight [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR] [--server URL] [--content DIR]
 //
 // Creates the runtime with the framework and the game, starts the start-up
 // chain at ProcedureStart and steps it at 60 frames a second (in real time
@@ -14,6 +14,10 @@
 //             with its database in the data directory
 // --content   the content folder; default the content/ of the source tree,
 //             else ./content
+// --screenshot  with --headless: render the frame after N frames off-screen
+//             and write it as a PNG
+//
+// Without --headless the game opens a window when a display is available.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -49,6 +53,11 @@
 #include "platform/framework/Framework.h"
 #include "platform/framework/ProcedureManager.h"
 #include "platform/net/WebRequestManager.h"
+#include "platform/render/FrameLoop.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/UIInputSink.h"
+#include "platform/scene/Screen.h"
+#include "platform/ui/UIInput.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -67,11 +76,12 @@ struct Args {
   std::string dataDir;
   std::string server;
   std::string content;
+  std::string screenshot;
 };
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: stagelight [--headless] [--frames N] [--data-dir DIR] [--server URL] [--content DIR]\n");
+               "usage: stagelight [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR] [--server URL] [--content DIR]\n");
 }
 
 bool ParseArgs(int argc, char** argv, Args& args, int& exitCode) {
@@ -101,6 +111,8 @@ bool ParseArgs(int argc, char** argv, Args& args, int& exitCode) {
       if (!value(args.dataDir)) return exitCode = 2, false;
     } else if (arg == "--server") {
       if (!value(args.server)) return exitCode = 2, false;
+    } else if (arg == "--screenshot") {
+      if (!value(args.screenshot)) return exitCode = 2, false;
     } else if (arg == "--content") {
       if (!value(args.content)) return exitCode = 2, false;
     } else if (arg == "--help" || arg == "-h") {
@@ -188,6 +200,28 @@ int main(int argc, char** argv) {
   signal(SIGINT, OnSignal);
   signal(SIGTERM, OnSignal);
 
+  if (!args.screenshot.empty() && !args.headless) {
+    std::fprintf(stderr, "stagelight: --screenshot goes with --headless\n");
+    return 2;
+  }
+  // The renderer outlives the runtime: services may still draw while the
+  // runtime tears down.
+  std::unique_ptr<sl::render::Renderer> renderer;
+  {
+    sl::render::RendererOptions renderOptions;
+    renderOptions.contentRoot = args.content;
+    renderOptions.title = "星光之路";
+    if (!args.headless) {
+      renderer = sl::render::Renderer::CreateWindowedOrOffscreen(renderOptions);
+    } else if (!args.screenshot.empty()) {
+      renderer = sl::render::Renderer::CreateOffscreen(renderOptions);
+      if (!renderer) {
+        std::fprintf(stderr, "stagelight: the off-screen renderer could not start\n");
+        return 1;
+      }
+    }
+  }
+
   sl::RuntimeOptions runtimeOptions;
   runtimeOptions.fixedDelta = 1.0 / 60.0;
   sl::Runtime runtime(runtimeOptions);
@@ -200,7 +234,14 @@ int main(int argc, char** argv) {
   framework.resources.contentRoot = args.content;
   framework.resources.mode = sl::ResourceMode::Package;
   sl::InstallFramework(runtime, framework);
-  runtime.Emplace<sl::Scene>(runtime);
+  // A phone-shaped logical screen; the renderer scales it to the window.
+  auto& screen = runtime.Emplace<sl::Screen>(720, 1280);
+  if (renderer) {
+    renderer->ApplyToScreen(screen);
+    runtime.Provide<sl::render::Renderer>(renderer.get());
+  }
+  auto& scene = runtime.Emplace<sl::Scene>(runtime);
+  auto& input = runtime.Emplace<sl::UIInput>(runtime, scene);
   try {
     runtime.Emplace<sl::KeyValueStore>(runtime, (data / "playerdata.db").string());
   } catch (const std::exception& e) {
@@ -250,15 +291,29 @@ int main(int argc, char** argv) {
       progress.last = static_cast<const game::LoadingUIChangeProgressEventArgs&>(e).Progress;
     });
   }
-  if (!args.headless) {
-    sl::Log::Info("There is no renderer yet: the game runs without a window, in real time.");
+  long long stepped = 0;
+  bool windowed = renderer && renderer->Windowed();
+  if (!args.headless && !windowed) {
+    sl::Log::Info("No display: the game runs without a window, in real time.");
+  }
+  if (windowed) {
+    sl::render::UIInputSink sink(input, &runtime);
+    sl::render::WindowLoopOptions loop;
+    loop.maxFrames = args.frames ? *args.frames : 0;
+    stepped = sl::render::FrameLoop::RunWindowed(runtime, scene, *renderer, sink, loop);
+  } else if (renderer && !args.screenshot.empty()) {
+    int frames = args.frames ? static_cast<int>(*args.frames) : 60;
+    if (!sl::render::FrameLoop::RunHeadless(runtime, scene, *renderer, frames, args.screenshot)) {
+      std::fprintf(stderr, "stagelight: the screenshot could not be written to %s\n", args.screenshot.c_str());
+      exitCode = 1;
+    }
+    stepped = frames;
   }
 
   using Clock = std::chrono::steady_clock;
   const auto frameLength = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
   auto next = Clock::now();
-  long long stepped = 0;
-  while (!g_stop && !runtime.QuitRequested() && (!args.frames || stepped < *args.frames)) {
+  while (!windowed && args.screenshot.empty() && !g_stop && !runtime.QuitRequested() && (!args.frames || stepped < *args.frames)) {
     runtime.Step();
     ++stepped;
     if (!args.headless) {
@@ -283,5 +338,5 @@ int main(int argc, char** argv) {
   if (localServer) localServer->Stop();
   std::printf("stagelight: stopped after %lld frames; start-up is at %s, last loading progress %s; log: %s\n",
               stepped, where.c_str(), progressText, fileLog.CurrentLogPath().c_str());
-  return 0;
+  return exitCode;
 }

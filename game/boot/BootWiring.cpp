@@ -9,6 +9,7 @@
 #include "game/shell/MainGame.h"
 #include "game/shell/MainGamePlatform.h"
 #include "game/shell/TimeComponent.h"
+#include "game/tools/ToolsComponent.h"
 #include "game/ui/FormWiring.h"
 #include "platform/core/Log.h"
 
@@ -31,6 +32,15 @@ void Fill(Hook& hook, Fn fn) {
 
 void BootWiring::Connect(BootServices& boot) {
   ConnectFormHooks(boot);
+  if (MainGame::Tools()) {
+    Fill(boot.InitTools, [] {
+      if (auto* tools = MainGame::Tools()) tools->Init();
+    });
+    Fill(boot.RandomFakeName, [] {
+      auto* tools = MainGame::Tools();
+      return tools ? tools->RandomFakeName() : std::string();
+    });
+  }
   if (MainGame::Time()) {
     Fill(boot.SyncServerTime, [] {
       if (auto* time = MainGame::Time()) time->SyncServerTime();
