@@ -275,6 +275,8 @@ int main(int argc, char** argv) {
   game::GameSetupOptions setup;
   setup.dataDirectory = args.dataDir;
   game::GameSetup::Install(runtime, setup);
+  // The login forms are not built yet: log in silently with the device id.
+  if (auto* platform = game::MainGame::Resolve<game::MainGamePlatform>()) platform->IsShowLoginUI = false;
   if (auto* platform = game::MainGame::Resolve<game::MainGamePlatform>(); platform && !serverUrl.empty()) {
     if (!platform->SetServerUrl(platform->Platform, serverUrl)) {
       sl::Log::Error("The game server address is not usable: " + serverUrl);

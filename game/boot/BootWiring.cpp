@@ -1,8 +1,10 @@
 #include "game/boot/BootWiring.h"
 
+#include <memory>
 #include <vector>
 
 #include "game/boot/BootServices.h"
+#include "game/boot/DeviceComponent.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/UserDataType.h"
 #include "game/server/GetSvrDataComponent.h"
@@ -10,7 +12,11 @@
 #include "game/shell/MainGamePlatform.h"
 #include "game/shell/TimeComponent.h"
 #include "game/tools/ToolsComponent.h"
+#include "game/ui/DialogParams.h"
 #include "game/ui/FormWiring.h"
+#include "game/ui/UIExtension.h"
+#include "game/ui/UIType.h"
+#include "platform/uimanager/UIManager.h"
 #include "platform/core/Log.h"
 
 namespace game {
@@ -28,6 +34,38 @@ void Fill(Hook& hook, Fn fn) {
   if (!hook) hook = std::move(fn);
 }
 
+// The back key's exit dialog, one at a time: a press while it is up (or
+// still opening) opens no second one. A dialog that went away without a
+// button press no longer counts as up.
+void ConnectExitDialog(MainGamePlatform& platform) {
+  if (platform.OpenExitDialog) return;
+  auto shown = std::make_shared<bool>(false);
+  platform.OpenExitDialog = [shown](std::function<void()> confirm) {
+    sl::UIManager* ui = MainGame::UI();
+    if (!ui) {
+      sl::Log::Warning("The exit dialog has no form layer to open in.");
+      return;
+    }
+    auto attribute = UIExtension::GetUIDefineAttribute(UIType::DialogForm);
+    std::string path = attribute ? UIExtension::AssetPath(*attribute) : std::string();
+    bool dialogUp = !path.empty() && (ui->HasUIForm(path) || ui->IsLoadingUIForm(path));
+    if (*shown && dialogUp) return;
+    *shown = true;
+    DialogParams params;
+    params.Mode = 2;
+    params.Message = MainGamePlatform::kExitMessage;
+    params.ConfirmText = MainGamePlatform::kExitConfirmText;
+    params.CancelText = MainGamePlatform::kExitCancelText;
+    params.OnClickConfirm = [shown, confirm](const std::any&) {
+      *shown = false;
+      if (confirm) confirm();
+    };
+    params.OnClickCancel = [shown](const std::any&) { *shown = false; };
+    params.OnClickClose = [shown](const std::any&) { *shown = false; };
+    UIExtension::OpenDialog(*ui, std::move(params));
+  };
+}
+
 }  // namespace
 
 void BootWiring::Connect(BootServices& boot) {
@@ -41,6 +79,15 @@ void BootWiring::Connect(BootServices& boot) {
       return tools ? tools->RandomFakeName() : std::string();
     });
   }
+  if (MainGame::Device()) {
+    Fill(boot.InitSDK, [](const std::string& json) {
+      if (auto* device = MainGame::Device()) device->InitSDK(json);
+    });
+    Fill(boot.DeviceUniqueIdentifier, [] {
+      auto* device = MainGame::Device();
+      return device ? device->DeviceUniqueIdentifier() : std::string();
+    });
+  }
   if (MainGame::Time()) {
     Fill(boot.SyncServerTime, [] {
       if (auto* time = MainGame::Time()) time->SyncServerTime();
@@ -50,7 +97,8 @@ void BootWiring::Connect(BootServices& boot) {
       return time ? time->CurrentTime().Format("yyyy-MM-dd HH:mm:ss.fff") : std::string();
     });
   }
-  if (MainGame::Resolve<MainGamePlatform>()) {
+  if (auto* platform = MainGame::Resolve<MainGamePlatform>()) {
+    ConnectExitDialog(*platform);
     Fill(boot.IsShowLoginUI, [] {
       auto* platform = MainGame::Resolve<MainGamePlatform>();
       return platform ? platform->IsShowLoginUI : true;

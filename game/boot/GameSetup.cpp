@@ -2,6 +2,7 @@
 
 #include "game/boot/BootServices.h"
 #include "game/boot/BootWiring.h"
+#include "game/boot/DeviceComponent.h"
 #include "game/ui/FormWiring.h"
 #include "game/boot/ProcedureCheckVersion.h"
 #include "game/boot/ProcedureInit.h"
@@ -46,6 +47,7 @@ void GameSetup::Install(sl::Runtime& runtime, const GameSetupOptions& options) {
   if (!registry->Has<ModuleComponent>()) registry->Add<ModuleComponent>();
   if (!registry->Has<MainGamePlatform>()) registry->Add<MainGamePlatform>();
   if (!registry->Has<TimeComponent>()) registry->Add<TimeComponent>();
+  if (!registry->Has<DeviceComponent>()) registry->Add<DeviceComponent>();
   if (!registry->Has<GetSvrDataComponent>()) {
     GetSvrDataOptions store;
     store.dataDirectory = options.dataDirectory;

@@ -1,10 +1,12 @@
 #include "game/boot/ProcedureMainGame.h"
 
+#include <memory>
 #include <optional>
 #include <type_traits>
 
 #include "game/boot/BootServices.h"
 #include "game/boot/LoadingEvents.h"
+#include "platform/uimanager/UIFormEvents.h"
 #include "game/data/PlayerModule.h"
 #include "game/economy/CoinModule.h"
 #include "game/economy/RenQiModule.h"
@@ -114,6 +116,15 @@ void ProcedureMainGame::OnEnter() {
   ProcedureBase::OnEnter();
   Listen<LoadingUIProgressCompleteEventArgs>([this](const LoadingUIProgressCompleteEventArgs&) { OnProgressComplete(); });
   Listen<LoadingMainUIEventArgs>([this](const LoadingMainUIEventArgs&) { OnLoadingMainUI(); });
+  // The first form may wait on the player (a story dialog) before the bar
+  // reaches its end; the loading screen must not stay over it. Once the
+  // first form of another group has opened, the loading screen closes.
+  auto loadingClosed = std::make_shared<bool>(false);
+  Listen<sl::OpenUIFormSuccessEventArgs>([this, loadingClosed](const sl::OpenUIFormSuccessEventArgs& e) {
+    if (!firstFormOpened_ || *loadingClosed || e.UIGroupName == "Top") return;
+    *loadingClosed = true;
+    OnProgressComplete();
+  });
   stepsRun_.clear();
   firstFormOpened_ = false;
   for (auto& step : InitSteps()) {

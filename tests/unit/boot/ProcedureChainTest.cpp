@@ -585,7 +585,8 @@ TEST(BootWiringTest, FillsOnlyTheHooksNobodySetFromThePartsThatAreThere) {
   // Parts that are not there leave their hooks empty, so the chain says it waits.
   EXPECT_FALSE(boot.OpenLoadingForm);
   EXPECT_FALSE(boot.StartPreload);
-  EXPECT_FALSE(boot.DeviceUniqueIdentifier);
+  // The device component is installed with the game, so its hooks are there.
+  EXPECT_TRUE(boot.DeviceUniqueIdentifier && boot.InitSDK);
 }
 
 }  // namespace
