@@ -7,63 +7,12 @@
 
 #include "game/data/CoreTables.h"
 #include "game/data/FeatureTables.h"
+#include "game/data/TableLoaders.h"
 
 namespace {
 
-// The tables that preloading loads, in its order.
-const std::vector<std::string> kPreloadOrder = {"PlotConfig",
-                                                "PointConfig",
-                                                "SecConfig",
-                                                "BulletChat",
-                                                "FakeUserFirstName",
-                                                "FakeUserLastName",
-                                                "NpcTypeConfig",
-                                                "ScheduleConfig",
-                                                "ScheduleChapConfig",
-                                                "SchedulePointConfig",
-                                                "MuQingHeYuLu",
-                                                "HaoGanDu",
-                                                "Vedio",
-                                                "NumberConversion",
-                                                "ClothesLevel",
-                                                "ZhiBoJianlevel",
-                                                "ZhiBoJianLiWu",
-                                                "PlayerInit",
-                                                "RenQiDengJi",
-                                                "ScheduleRandomWeight",
-                                                "BaoDi",
-                                                "Music",
-                                                "AVGScenes",
-                                                "Attribute",
-                                                "Task",
-                                                "BigEvents",
-                                                "BigEventsPlus",
-                                                "ImpressionLable",
-                                                "AwardConfig",
-                                                "Tips",
-                                                "Coordinate",
-                                                "NPCScheduleConfig",
-                                                "Emergency",
-                                                "NPCTypeConfigPlus",
-                                                "ReviewMessage",
-                                                "ReviewMessagePlus",
-                                                "headicon",
-                                                "ChangeClothes",
-                                                "Piece",
-                                                "Suit",
-                                                "SuitPlus",
-                                                "ScheduleRole",
-                                                "FansTask",
-                                                "NPCHaoGanDu",
-                                                "BulletChatMuYuanZhou",
-                                                "CuteExpressionIcon",
-                                                "FansFormula",
-                                                "Guide",
-                                                "LiBaoReward",
-                                                "ExpressionSkin",
-                                                "Sound",
-                                                "Item",
-                                                "ChangeClothesPlus"};
+// The tables that preloading loads, in its order: the list start-up itself uses.
+const std::vector<std::string>& kPreloadOrder = game::DataTableExtension::PreloadTableNames();
 
 std::vector<std::string> Names(const std::vector<game::TableInfo>& tables) {
   std::vector<std::string> names;
