@@ -1,12 +1,19 @@
 // stagelight: the game.
 //
-//   stagelight [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR] [--server URL] [--content DIR]
+//   stagelight [--headless] [--frames N] [--screenshot FILE] [--login form|silent] [--fast]
+//              [--data-dir DIR] [--server URL] [--content DIR]
 //
 // Creates the runtime with the framework and the game, starts the start-up
-// chain at ProcedureStart and steps it at 60 frames a second (in real time
-// unless headless) until N frames have run, the game asks to quit, or
-// SIGINT/SIGTERM arrives; then prints where the start-up got to.
+// chain at ProcedureStart and steps it at 60 frames a second in real time
+// (the game server answers in real time) until N frames have run, the game
+// asks to quit, or SIGINT/SIGTERM arrives; then prints where the start-up got to.
 //
+// --login     form: log in through the login form (the test form, where any
+//             name may be typed, when the game talks to a test server such as
+//             the local one; the one-button device login otherwise);
+//             silent: log in with this install's device id at once.
+//             Default: form in a window, silent without one.
+// --fast      without a window: step frames as fast as they go, not in real time
 // --data-dir  the persistent data directory (log files, settings, player data);
 //             default $XDG_DATA_HOME/stagelight or ~/.local/share/stagelight
 // --server    the game server's login base URL ("http://host:port/login/");
@@ -55,10 +62,12 @@
 #include "platform/net/WebRequestManager.h"
 #include "platform/render/FrameLoop.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SdlSoundOutput.h"
 #include "platform/render/UIInputSink.h"
 #include "platform/scene/Screen.h"
 #include "platform/ui/UIInput.h"
 #include "platform/scene/Scene.h"
+#include "platform/sound/SoundManager.h"
 #include "platform/store/KeyValueStore.h"
 
 #ifndef STAGELIGHT_SOURCE_DIR
@@ -77,11 +86,14 @@ struct Args {
   std::string server;
   std::string content;
   std::string screenshot;
+  std::string login;
+  bool fast = false;
 };
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: stagelight [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR] [--server URL] [--content DIR]\n");
+               "usage: stagelight [--headless] [--frames N] [--screenshot FILE] [--login form|silent] [--fast]\n"
+               "                  [--data-dir DIR] [--server URL] [--content DIR]\n");
 }
 
 bool ParseArgs(int argc, char** argv, Args& args, int& exitCode) {
@@ -113,6 +125,14 @@ bool ParseArgs(int argc, char** argv, Args& args, int& exitCode) {
       if (!value(args.server)) return exitCode = 2, false;
     } else if (arg == "--screenshot") {
       if (!value(args.screenshot)) return exitCode = 2, false;
+    } else if (arg == "--login") {
+      if (!value(args.login)) return exitCode = 2, false;
+      if (args.login != "form" && args.login != "silent") {
+        std::fprintf(stderr, "stagelight: --login takes form or silent\n");
+        return exitCode = 2, false;
+      }
+    } else if (arg == "--fast") {
+      args.fast = true;
     } else if (arg == "--content") {
       if (!value(args.content)) return exitCode = 2, false;
     } else if (arg == "--help" || arg == "-h") {
@@ -275,8 +295,20 @@ int main(int argc, char** argv) {
   game::GameSetupOptions setup;
   setup.dataDirectory = args.dataDir;
   game::GameSetup::Install(runtime, setup);
-  // The login forms are not built yet: log in silently with the device id.
-  if (auto* platform = game::MainGame::Resolve<game::MainGamePlatform>()) platform->IsShowLoginUI = false;
+  // Where SDL is in use (a window or the off-screen renderer) the sound groups
+  // play through its mixer, silently on the dummy driver when there is no
+  // audio device; otherwise they keep the null mixer.
+  if (renderer) {
+    // Without a window nobody listens: take the silent driver at once
+    // rather than probing audio devices that are not there.
+    if (!renderer->Windowed()) ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (auto* sound = game::MainGame::Sound()) {
+      if (auto mixer = sl::render::SdlSoundOutput::Open()) sound->SetOutput(std::move(mixer));
+    }
+  }
+  const bool windowed = renderer && renderer->Windowed();
+  const bool loginForm = args.login.empty() ? windowed : args.login == "form";
+  if (auto* platform = game::MainGame::Resolve<game::MainGamePlatform>()) platform->IsShowLoginUI = loginForm;
   if (auto* platform = game::MainGame::Resolve<game::MainGamePlatform>(); platform && !serverUrl.empty()) {
     if (!platform->SetServerUrl(platform->Platform, serverUrl)) {
       sl::Log::Error("The game server address is not usable: " + serverUrl);
@@ -294,7 +326,6 @@ int main(int argc, char** argv) {
     });
   }
   long long stepped = 0;
-  bool windowed = renderer && renderer->Windowed();
   if (!args.headless && !windowed) {
     sl::Log::Info("No display: the game runs without a window, in real time.");
   }
@@ -303,22 +334,18 @@ int main(int argc, char** argv) {
     sl::render::WindowLoopOptions loop;
     loop.maxFrames = args.frames ? *args.frames : 0;
     stepped = sl::render::FrameLoop::RunWindowed(runtime, scene, *renderer, sink, loop);
-  } else if (renderer && !args.screenshot.empty()) {
-    int frames = args.frames ? static_cast<int>(*args.frames) : 60;
-    if (!sl::render::FrameLoop::RunHeadless(runtime, scene, *renderer, frames, args.screenshot)) {
-      std::fprintf(stderr, "stagelight: the screenshot could not be written to %s\n", args.screenshot.c_str());
-      exitCode = 1;
-    }
-    stepped = frames;
   }
 
+  // A screenshot without a frame count is taken after one second.
+  std::optional<long long> frames = args.frames;
+  if (!frames && !args.screenshot.empty()) frames = 60;
   using Clock = std::chrono::steady_clock;
   const auto frameLength = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
   auto next = Clock::now();
-  while (!windowed && args.screenshot.empty() && !g_stop && !runtime.QuitRequested() && (!args.frames || stepped < *args.frames)) {
+  while (!windowed && !g_stop && !runtime.QuitRequested() && (!frames || stepped < *frames)) {
     runtime.Step();
     ++stepped;
-    if (!args.headless) {
+    if (!args.fast) {
       next += frameLength;
       auto now = Clock::now();
       if (next > now) {
@@ -326,6 +353,15 @@ int main(int argc, char** argv) {
       } else {
         next = now;  // a slow frame: do not rush to catch up
       }
+    }
+  }
+  if (!windowed && renderer && !args.screenshot.empty()) {
+    renderer->RenderFrame(scene);
+    if (!renderer->SaveScreenshot(args.screenshot)) {
+      std::fprintf(stderr, "stagelight: the screenshot could not be written to %s\n", args.screenshot.c_str());
+      exitCode = 1;
+    } else {
+      sl::Log::Info("Screenshot written to " + args.screenshot);
     }
   }
 

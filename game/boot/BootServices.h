@@ -39,6 +39,10 @@ struct BootServices {
   // ---- platform switch (without it: its defaults, login form shown, platform -100) ----
   std::function<bool()> IsShowLoginUI;
   std::function<int()> Platform;
+  // The game's resources are ready: the back key may now offer to quit.
+  std::function<void()> MarkResourcesReady;
+  // Whether the test login form may be offered (without the hook: never).
+  std::function<bool()> OffersTestLogin;
 
   // ---- preloading of tables, list-cell templates and fonts ----
   std::function<void()> StartPreload;

@@ -103,6 +103,13 @@ void BootWiring::Connect(BootServices& boot) {
       auto* platform = MainGame::Resolve<MainGamePlatform>();
       return platform ? platform->IsShowLoginUI : true;
     });
+    Fill(boot.MarkResourcesReady, [] {
+      if (auto* platform = MainGame::Resolve<MainGamePlatform>()) platform->IsInitResourceSuccess = true;
+    });
+    Fill(boot.OffersTestLogin, [] {
+      auto* platform = MainGame::Resolve<MainGamePlatform>();
+      return platform && platform->OffersTestLogin();
+    });
     Fill(boot.Platform, [] {
       auto* platform = MainGame::Resolve<MainGamePlatform>();
       return platform ? static_cast<int>(platform->Platform) : static_cast<int>(PlatformType::公司内网);

@@ -21,6 +21,7 @@
 #include "game/shell/WebRequestEventBridge.h"
 #include "game/social/FriendSystemComponent.h"
 #include "game/social/RankListComponent.h"
+#include "game/sound/GameSoundGroups.h"
 #include "game/tools/ToolsComponent.h"
 #include "platform/core/Log.h"
 #include "platform/framework/Framework.h"
@@ -32,6 +33,8 @@ namespace game {
 void GameSetup::Install(sl::Runtime& runtime, const GameSetupOptions& options) {
   MainGame::Bind(runtime);
   InstallFormLayer(runtime);
+  // The sound groups the game plays in, at the mute and volume the player left.
+  GameSoundGroups::Install(runtime);
   if (!runtime.Find<BootServices>()) runtime.Emplace<BootServices>();
   if (runtime.Find<sl::WebRequestManager>() && !runtime.Find<WebRequestEventBridge>()) {
     runtime.Emplace<WebRequestEventBridge>(runtime);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/boot/LoadingEvents.h"
+#include "game/boot/PreloadEvents.h"
 #include "game/shell/MainGame.h"
 #include "platform/framework/EventPool.h"
 #include "platform/scene/GameObject.h"
@@ -10,6 +11,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Screen.h"
 #include "platform/ui/Slider.h"
+#include "platform/text/RichText.h"
+#include "platform/ui/Text.h"
 
 namespace game {
 
@@ -24,13 +27,17 @@ const char* LoadingUI::BuiltInLayout() {
      "components": [{"type": "Image", "color": "#F4EEE6FF"}]},
     {"name": "SafePanel", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
      "children": [
-       {"name": "SlPb", "rect": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 200], "sizeDelta": [800, 30]},
+       {"name": "SlPb", "rect": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 200], "sizeDelta": [600, 30]},
         "components": [{"type": "Image", "color": "#C0B0A0FF"},
                        {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 0, "fillRect": "Fill Area/Fill"}],
         "children": [
           {"name": "Fill Area", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
            "children": [{"name": "Fill", "rect": {"anchorMin": [0, 0], "anchorMax": [0, 1], "sizeDelta": [0, 0]},
-                         "components": [{"type": "Image", "color": "#E08040FF", "raycastTarget": false}]}]}]}]}]})";
+                         "components": [{"type": "Image", "color": "#E08040FF", "raycastTarget": false}]}]}]},
+       {"name": "TxStatus", "active": false,
+        "rect": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 300], "sizeDelta": [640, 160]},
+        "components": [{"type": "Text", "text": "", "fontSize": 28, "alignment": "MiddleCenter",
+                        "color": "#A03020FF", "raycastTarget": false}]}]}]})";
 }
 
 void LoadingUI::OnInit(const std::any& userData) {
@@ -41,20 +48,26 @@ void LoadingUI::OnInit(const std::any& userData) {
     pool->Subscribe(LoadingUICloseEventArgs::EventId(), this, [this](const sl::GameEventArgs&) {
       if (Available()) Close(true);
     });
+    // A start-up load that failed stops the game for good: say so instead
+    // of leaving a bar that never moves.
+    pool->Subscribe(PreloadFailureEventArgs::EventId(), this, [this](const sl::GameEventArgs& e) {
+      ShowStatus(static_cast<const PreloadFailureEventArgs&>(e).PlayerText());
+    });
     subscribed_ = true;
   }
-  if (sl::GameObject* safe = Owner().Find("SafePanel")) {
-    const sl::Screen& screen = Owner().GetScene().GetScreen();
-    sl::Rect area = screen.SafeArea();
-    float w = static_cast<float>(screen.Width()), h = static_cast<float>(screen.Height());
-    if (w > 0 && h > 0) {
-      safe->Transform().SetAnchors({area.x / w, area.y / h}, {(area.x + area.width) / w, (area.y + area.height) / h});
-    }
-  }
+  if (sl::GameObject* safe = Owner().Find("SafePanel")) MakePanelSafe(safe->Transform());
   if (sl::GameObject* bar = Owner().Find("SafePanel/SlPb")) SlPb = bar->GetComponent<sl::Slider>();
+  if (sl::GameObject* status = Owner().Find("SafePanel/TxStatus")) TxStatus = status->GetComponent<sl::Text>();
   if (sl::EventPool* pool = MainGame::Event()) pool->Fire(std::make_shared<LoadingUIOpenEventArgs>(), this);
   isUpdate = true;
   UGUIForm::OnInit(userData);
+}
+
+void LoadingUI::ShowStatus(const std::string& text) {
+  statusText_ = text;
+  if (!TxStatus) return;
+  TxStatus->SetText(sl::text::EscapeRichText(text));
+  TxStatus->Owner().SetActive(true);
 }
 
 void LoadingUI::Unsubscribe() {

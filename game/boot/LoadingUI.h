@@ -3,15 +3,19 @@
 // by a fixed step per frame (0.1 once the target is 1, else 0.01) and posts
 // its completion once. Closes itself at once when asked to.
 //
-// Layout: "SafePanel" (fitted to the safe area), "SafePanel/SlPb" (a slider).
+// Layout: "SafePanel" (fitted to the safe area), "SafePanel/SlPb" (a slider),
+// "SafePanel/TxStatus" (hidden; shows why the start-up cannot go on when a
+// start-up load fails).
 #include <any>
+#include <string>
 
 #include "game/ui/UGUIForm.h"
 #include "platform/scene/Component.h"
 
 namespace sl {
 class Slider;
-}
+class Text;
+}  // namespace sl
 
 namespace game {
 
@@ -24,6 +28,8 @@ class LoadingUI : public sl::Cloneable<LoadingUI, UGUIForm> {
   float Progress() const { return progress; }
   float CurProgress() const { return curProgress; }
   bool IsUpdating() const { return isUpdate; }
+  // The line shown to the player about a failed start-up, empty when none.
+  const std::string& StatusText() const { return statusText_; }
 
   void OnInit(const std::any& userData) override;
   void OnClose(bool isShutdown, const std::any& userData) override;
@@ -34,7 +40,10 @@ class LoadingUI : public sl::Cloneable<LoadingUI, UGUIForm> {
 
  private:
   void Unsubscribe();
+  void ShowStatus(const std::string& text);
   sl::Slider* SlPb = nullptr;
+  sl::Text* TxStatus = nullptr;
+  std::string statusText_;
   bool isUpdate = false;
   bool subscribed_ = false;
   float progress = 0.f;

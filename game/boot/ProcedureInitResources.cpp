@@ -1,5 +1,6 @@
 #include "game/boot/ProcedureInitResources.h"
 
+#include "game/boot/BootServices.h"
 #include "game/boot/ProcedurePreload.h"
 #include "game/shell/MainGame.h"
 #include "platform/core/Log.h"
@@ -22,6 +23,7 @@ void ProcedureInitResources::OnEnter() {
         if (alive.expired()) return;
         initResourcesComplete = true;
         sl::Log::Info("资源初始化成功！");
+        if (auto& boot = BootServices::Current(); boot.MarkResourcesReady) boot.MarkResourcesReady();
       },
       [this, alive](const std::string& error) {
         if (alive.expired()) return;

@@ -23,6 +23,12 @@ bool ProcedureLogin::ShowsLoginForm() {
   return boot.IsShowLoginUI ? boot.IsShowLoginUI() : kDefaultShowLoginUI;
 }
 
+int ProcedureLogin::LoginFormType() {
+  auto& boot = BootServices::Current();
+  bool test = PlatformValue() < 0 && boot.OffersTestLogin && boot.OffersTestLogin();
+  return test ? kLoginUITemp : kLoginUI;
+}
+
 int ProcedureLogin::PlatformValue() {
   auto& boot = BootServices::Current();
   return boot.Platform ? boot.Platform() : kDefaultPlatform;
@@ -63,7 +69,7 @@ void ProcedureLogin::OnProgressComplete() {
   } else {
     LogOnce("closing the loading screen is skipped (the form layer is not connected yet)");
   }
-  int form = PlatformValue() < 0 ? kLoginUITemp : kLoginUI;
+  int form = LoginFormType();
   if (boot.OpenUIForm) {
     boot.OpenUIForm(form);
   } else {

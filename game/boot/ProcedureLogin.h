@@ -1,8 +1,8 @@
 #pragma once
 // Logs in to the game server: silently with the device's identifier, or
-// through a login form (the test form on internal platforms, the release form
-// otherwise) once the loading bar has run to its end. Moves on to the player
-// records when the login succeeded.
+// through a login form once the loading bar has run to its end: the test form
+// (any name typed) only in a test build talking to a test server, the release
+// form otherwise. Moves on to the player records when the login succeeded.
 #include "game/boot/ProcedureBase.h"
 
 namespace game {
@@ -23,6 +23,8 @@ class ProcedureLogin : public ProcedureBase {
   // are not connected.
   static bool ShowsLoginForm();
   static int PlatformValue();
+  // The login form to open: kLoginUITemp or kLoginUI.
+  static int LoginFormType();
 
  private:
   void OnProgressComplete();

@@ -4,6 +4,7 @@
 
 #include "game/boot/BootServices.h"
 #include "game/boot/MainFonts.h"
+#include "game/ui/UGUIForm.h"
 #include "game/boot/PreloadEvents.h"
 #include "game/boot/ProcedureLogin.h"
 #include "game/data/TableLoaders.h"
@@ -120,9 +121,9 @@ void ProcedurePreload::LoadFont(const std::string& fontName, bool richText) {
     }
     loadedFlag[key] = true;
     if (richText) {
-      MainFonts::SetMainTMPFont(font);
+      UGUIForm::SetMainTMPFont(font);
     } else {
-      MainFonts::SetMainFont(font);
+      UGUIForm::SetMainFont(font);
     }
     sl::Log::Info("字体加载成功！");
   };
@@ -172,6 +173,8 @@ void ProcedurePreload::Finish() {
     LogWaiting("the module registry (ModuleComponent is missing)");
     return;
   }
+  // Builds that skip the packaged-resource step have their resources now.
+  if (auto& boot = BootServices::Current(); boot.MarkResourcesReady) boot.MarkResourcesReady();
   modules->RegisterAllModules();
   ChangeState<ProcedureLogin>();
 }

@@ -69,6 +69,15 @@ void MainGamePlatform::Step(bool backKeyPressed) {
 
 // ---------------------------------------------------------------- servers
 
+bool MainGamePlatform::OffersTestLogin() const {
+  if (static_cast<int>(Platform) >= 0 || IsReleaseServer(Platform)) return false;
+  const ServerAddress current = CurrentServerAddress();
+  for (PlatformType release : {PlatformType::Android_Quovel, PlatformType::IOS_Quovel, PlatformType::测试外网}) {
+    if (GetServerAddress(release).Host == current.Host) return false;
+  }
+  return true;
+}
+
 ServerAddress MainGamePlatform::DefaultServerAddress(PlatformType type) {
   switch (type) {
     case PlatformType::Android_Quovel:

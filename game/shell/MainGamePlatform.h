@@ -84,6 +84,10 @@ class MainGamePlatform : public sl::FrameworkComponent {
   // The address in use for a build target (see the header comment).
   ServerAddress GetServerAddress(PlatformType type) const;
   ServerAddress CurrentServerAddress() const { return GetServerAddress(Platform); }
+  // Whether this build may offer the test login form, where a tester logs in
+  // under any name typed: only a test build (negative Platform) that talks to
+  // a test server, never one that reaches a release server.
+  bool OffersTestLogin() const;
   // Overrides the address of one target for this run. False (and nothing
   // changes) for an address that is not well formed.
   bool SetServerAddress(PlatformType type, ServerAddress address);

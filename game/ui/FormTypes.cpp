@@ -1,6 +1,9 @@
 #include "game/ui/FormTypes.h"
 
 #include "game/boot/LoadingUI.h"
+#include "game/boot/LoginUI.h"
+#include "game/boot/LoginUITemp.h"
+#include "game/uikit/GuideTarget.h"
 #include "game/uikit/TipUI.h"
 #include "game/uikit/TipsUI.h"
 #include "game/uikit/UserTipsUI.h"
@@ -15,6 +18,9 @@ void RegisterFormTypes() {
   if (!sl::ComponentTypeRegistry::Has("TipUI")) sl::ComponentTypeRegistry::Register<TipUI>("TipUI");
   if (!sl::ComponentTypeRegistry::Has("TipsUI")) sl::ComponentTypeRegistry::Register<TipsUI>("TipsUI");
   if (!sl::ComponentTypeRegistry::Has("UserTipsUI")) sl::ComponentTypeRegistry::Register<UserTipsUI>("UserTipsUI");
+  if (!sl::ComponentTypeRegistry::Has("LoginUI")) sl::ComponentTypeRegistry::Register<LoginUI>("LoginUI");
+  if (!sl::ComponentTypeRegistry::Has("LoginUITemp")) sl::ComponentTypeRegistry::Register<LoginUITemp>("LoginUITemp");
+  if (!sl::ComponentTypeRegistry::Has("GuideTarget")) sl::ComponentTypeRegistry::Register<GuideTarget>("GuideTarget");
 }
 
 void RegisterFormLogics(sl::SceneUIFormHelper& helper) {
@@ -22,6 +28,8 @@ void RegisterFormLogics(sl::SceneUIFormHelper& helper) {
   if (!helper.HasFormLogic("DialogForm")) helper.RegisterFormLogic<TipUI>("DialogForm");
   if (!helper.HasFormLogic("TipsUI")) helper.RegisterFormLogic<TipsUI>("TipsUI");
   if (!helper.HasFormLogic("UserTipsUI")) helper.RegisterFormLogic<UserTipsUI>("UserTipsUI");
+  if (!helper.HasFormLogic("LoginUI")) helper.RegisterFormLogic<LoginUI>("LoginUI");
+  if (!helper.HasFormLogic("LoginUITemp")) helper.RegisterFormLogic<LoginUITemp>("LoginUITemp");
 }
 
 }  // namespace game

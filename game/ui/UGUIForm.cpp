@@ -3,7 +3,20 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/boot/MainFonts.h"
+#include "game/data/PlayerAttributeEvents.h"
+#include "game/data/PlayerProfile.h"
+#include "game/server/GetSvrDataComponent.h"
+#include "game/shell/MainGame.h"
+#include "game/shell/ModuleComponent.h"
+#include "game/sound/SoundExtension.h"
+#include "game/ui/RedDotWidget.h"
 #include "game/ui/UIExtension.h"
+#include "game/uikit/GuideModule.h"
+#include "game/uikit/GuideTarget.h"
+#include "platform/framework/EventPool.h"
+#include "platform/scene/Screen.h"
+#include "platform/ui/Text.h"
 #include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/RectTransform.h"
@@ -17,6 +30,24 @@
 namespace game {
 
 UGUIForm::UGUIForm(const UGUIForm& other) : sl::UIFormLogic(other), originalDepth_(other.originalDepth_) {}
+
+UGUIForm::~UGUIForm() { UnsubscribeBaseEvents(); }
+
+namespace {
+
+GuideModule* Guide() {
+  auto* modules = MainGame::Module();
+  return modules ? modules->GetModule<GuideModule>() : nullptr;
+}
+
+// The player's IsFirstInGame, 0 while no player record is there.
+int IsFirstInGame() {
+  auto* store = MainGame::GetSvrData();
+  auto* profile = store ? store->Get<PlayerProfile>(UserDataType::PlayerProfile) : nullptr;
+  return profile ? profile->GetIntValue(IdType::IsFirstInGame) : 0;
+}
+
+}  // namespace
 
 sl::Canvas* UGUIForm::OwnCanvas() const { return Owner().GetComponent<sl::Canvas>(); }
 sl::CanvasGroup* UGUIForm::OwnGroup() const { return Owner().GetComponent<sl::CanvasGroup>(); }
@@ -44,18 +75,98 @@ void UGUIForm::OnInit(const std::any& userData) {
   rt.SetAnchoredPosition({0.f, 0.f});
   rt.SetSizeDelta({0.f, 0.f});
   if (!go.GetComponent<sl::GraphicRaycaster>()) go.AddComponent<sl::GraphicRaycaster>();
+  // Forms made before the fonts have loaded (the first loading screen) keep
+  // the text layer's default font.
+  if (auto font = MainFonts::MainTMPFont()) {
+    for (sl::Text* text : go.GetComponentsInChildren<sl::Text>(true)) text->SetFont(font->Face);
+  }
+}
+
+void UGUIForm::SubscribeBaseEvents() {
+  if (baseSubscribed_) return;
+  sl::EventPool* pool = MainGame::Event();
+  if (!pool) return;
+  pool->Subscribe(PlayerAttributeChangeEventArgs::EventId(), &baseSubscriptions_, [this](const sl::GameEventArgs& e) {
+    if (static_cast<const PlayerAttributeChangeEventArgs&>(e).ChangeType != IdType::CurrentGuideId) return;
+    OfferGuideTargetsForNextStep();
+  });
+  pool->Subscribe(GuideInitEventArgs::EventId(), &baseSubscriptions_, [this](const sl::GameEventArgs&) { checkGuide(); });
+  baseSubscribed_ = true;
+}
+
+void UGUIForm::UnsubscribeBaseEvents() {
+  if (!baseSubscribed_) return;
+  if (sl::EventPool* pool = MainGame::Event()) pool->UnsubscribeOwner(&baseSubscriptions_);
+  baseSubscribed_ = false;
+}
+
+void UGUIForm::OfferGuideTargetsForNextStep() {
+  GuideModule* guide = Guide();
+  if (!guide || !guide->GetGuidePrototype()) return;
+  sl::Log::Info("CurrentGuideId");
+  for (const auto& target : guideTargets) {
+    if (GuideTarget* t = target.Get(); t && guide->ShowGuide(t->TargetId)) break;
+  }
+}
+
+void UGUIForm::RefreshRedDot() {
+  for (RedDotWidget* dot : Owner().GetComponentsInChildren<RedDotWidget>(false)) dot->CheckState();
+}
+
+void UGUIForm::checkGuide() {
+  guideTargets.clear();
+  for (GuideTarget* t : Owner().GetComponentsInChildren<GuideTarget>(false)) guideTargets.emplace_back(t);
+  if (guideTargets.empty() || IsFirstInGame() == 0) return;
+  GuideModule* guide = Guide();
+  if (!guide) return;
+  // Every target is offered, whatever the module answers for each.
+  for (const auto& target : guideTargets) {
+    if (GuideTarget* t = target.Get()) guide->ShowGuide(t->TargetId);
+  }
+}
+
+void UGUIForm::MakePanelSafe(sl::RectTransform& rt) {
+  const sl::Screen& screen = rt.Owner().GetScene().GetScreen();
+  sl::Rect area = screen.SafeArea();
+  float w = static_cast<float>(screen.Width()), h = static_cast<float>(screen.Height());
+  if (w <= 0 || h <= 0) return;
+  rt.SetAnchors({area.x / w, area.y / h}, {(area.x + area.width) / w, (area.y + area.height) / h});
+}
+
+void UGUIForm::PlayUISound(int uiSoundId) {
+  SoundExtension::PlayUISound(MainGame::Sound(), uiSoundId);
+}
+
+void UGUIForm::SetMainFont(std::shared_ptr<const FontAsset> font) {
+  if (!font) {
+    sl::Log::Error("Main font is invalid.");
+    return;
+  }
+  MainFonts::SetMainFont(std::move(font));
+}
+
+void UGUIForm::SetMainTMPFont(std::shared_ptr<const FontAsset> font) {
+  if (!font) {
+    sl::Log::Error("Main font is invalid.");
+    return;
+  }
+  MainFonts::SetMainTMPFont(std::move(font));
 }
 
 void UGUIForm::OnOpen(const std::any& userData) {
   sl::UIFormLogic::OnOpen(userData);
+  SubscribeBaseEvents();
   if (sl::CanvasGroup* g = OwnGroup()) g->SetAlpha(0.f);
   StopFade();
   FadeTo(1.f, FadeTime, false);
+  RefreshRedDot();
+  checkGuide();
 }
 
 void UGUIForm::OnClose(bool isShutdown, const std::any& userData) {
   StopFade();
   sl::UIFormLogic::OnClose(isShutdown, userData);
+  UnsubscribeBaseEvents();
 }
 
 void UGUIForm::OnResume() {

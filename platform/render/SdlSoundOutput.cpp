@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/framework/Asset.h"
@@ -59,6 +61,8 @@ std::unique_ptr<SdlSoundOutput> SdlSoundOutput::Open(const SoundOutputOptions& o
   int channels = 2;
   Mix_QuerySpec(&out->frequency_, &format, &channels);
   out->bytesPerFrame_ = std::max(1, BytesPerSample(format) * channels);
+  out->sampleChannels_ = std::max(1, channels);
+  out->canResample_ = format == AUDIO_S16SYS;
   Mix_AllocateChannels(0);
   Log::Info("sound output: " + out->driver_ + ", " + std::to_string(out->frequency_) + " Hz");
   return out;
@@ -69,9 +73,7 @@ SdlSoundOutput::~SdlSoundOutput() {
   for (auto& [id, c] : channels_) {
     if (c.tail) Mix_FreeChunk(c.tail);
   }
-  for (auto& [name, clip] : clips_) {
-    if (clip.chunk) Mix_FreeChunk(clip.chunk);
-  }
+  for (auto& [name, clip] : clips_) FreeClip(clip);
   Mix_AllocateChannels(0);
   Mix_CloseAudio();
   Mix_Quit();
@@ -103,19 +105,33 @@ double SdlSoundOutput::ChunkSeconds(const Mix_Chunk* chunk) const {
   return static_cast<double>(chunk->alen) / bytesPerFrame_ / frequency_;
 }
 
-Mix_Chunk* SdlSoundOutput::ChunkFor(const SoundClip& clip) {
-  const void* data = clip.Data.get();
-  auto it = clips_.find(clip.Name);
-  if (it != clips_.end() && it->second.data == data) return it->second.chunk;
-  if (it != clips_.end() && it->second.chunk) {
-    // The asset was loaded again: nothing may still play the old chunk.
-    for (auto& [id, c] : channels_) {
-      if (c.chunk == it->second.chunk) Halt(c);
+void SdlSoundOutput::FreeClip(CachedClip& cached) {
+  // Nothing may still play a chunk that goes.
+  for (auto& [id, c] : channels_) {
+    bool uses = c.chunk && c.chunk == cached.chunk;
+    for (const auto& [key, p] : cached.pitched) uses = uses || (c.chunk && c.chunk == p->chunk);
+    if (uses) {
+      Halt(c);
+      c.chunk = nullptr;
     }
-    Mix_FreeChunk(it->second.chunk);
   }
+  for (auto& [key, p] : cached.pitched) {
+    if (p->chunk) Mix_FreeChunk(p->chunk);  // a view: the samples go with p
+  }
+  cached.pitched.clear();
+  if (cached.chunk) Mix_FreeChunk(cached.chunk);
+  cached.chunk = nullptr;
+}
+
+Mix_Chunk* SdlSoundOutput::ChunkFor(const SoundClip& clip) {
+  auto it = clips_.find(clip.Name);
+  if (it != clips_.end()) {
+    auto kept = it->second.asset.lock();
+    if (kept && kept == clip.Data) return it->second.chunk;
+  }
+  if (it != clips_.end()) FreeClip(it->second);  // the asset was loaded again
   CachedClip cached;
-  cached.data = data;
+  cached.asset = clip.Data;
   if (!clip.Data || clip.Data->Bytes().empty()) {
     Log::Warning("sound clip has no data: " + clip.Name);
   } else {
@@ -124,8 +140,52 @@ Mix_Chunk* SdlSoundOutput::ChunkFor(const SoundClip& clip) {
     cached.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     if (!cached.chunk) Log::Warning("sound clip does not decode: " + clip.Name + ": " + Mix_GetError());
   }
-  clips_[clip.Name] = cached;
-  return cached.chunk;
+  Mix_Chunk* chunk = cached.chunk;
+  clips_[clip.Name] = std::move(cached);
+  return chunk;
+}
+
+Mix_Chunk* SdlSoundOutput::PitchedChunkFor(const SoundClip& clip, float pitch) {
+  Mix_Chunk* base = ChunkFor(clip);
+  if (!base || pitch == 1.0f || !canResample_) return base;
+  CachedClip& cached = clips_[clip.Name];
+  const int key = static_cast<int>(std::lround(pitch * 1000.0f));
+  auto found = cached.pitched.find(key);
+  if (found != cached.pitched.end()) return found->second->chunk;
+
+  // Linear interpolation between neighbouring frames of the decoded clip:
+  // output frame i reads the clip at i * pitch.
+  const int ch = sampleChannels_;
+  const size_t inFrames = base->alen / static_cast<Uint32>(bytesPerFrame_);
+  const double step = key / 1000.0;
+  auto p = std::make_unique<PitchedChunk>();
+  if (inFrames > 0) {
+    const size_t outFrames = std::max<size_t>(1, static_cast<size_t>(std::floor(inFrames / step)));
+    std::vector<Sint16> in(inFrames * ch);
+    std::memcpy(in.data(), base->abuf, in.size() * sizeof(Sint16));
+    std::vector<Sint16> out(outFrames * ch);
+    for (size_t i = 0; i < outFrames; ++i) {
+      double at = i * step;
+      size_t i0 = std::min(static_cast<size_t>(at), inFrames - 1);
+      size_t i1 = std::min(i0 + 1, inFrames - 1);
+      double frac = at - static_cast<double>(i0);
+      if (frac > 1.0) frac = 1.0;
+      for (int k = 0; k < ch; ++k) {
+        double v = in[i0 * ch + k] + (in[i1 * ch + k] - in[i0 * ch + k]) * frac;
+        out[i * ch + k] = static_cast<Sint16>(std::lround(std::clamp(v, -32768.0, 32767.0)));
+      }
+    }
+    p->samples.resize(out.size() * sizeof(Sint16));
+    std::memcpy(p->samples.data(), out.data(), p->samples.size());
+    p->chunk = Mix_QuickLoad_RAW(p->samples.data(), static_cast<Uint32>(p->samples.size()));
+  }
+  if (!p->chunk) {
+    Log::Warning("sound clip cannot be resampled, it plays at its own pitch: " + clip.Name);
+    return base;
+  }
+  Mix_Chunk* chunk = p->chunk;
+  cached.pitched.emplace(key, std::move(p));
+  return chunk;
 }
 
 void SdlSoundOutput::Halt(Channel& c) {
@@ -144,10 +204,21 @@ void SdlSoundOutput::Play(int channel, const SoundClip& clip, const SoundChannel
   Halt(*c);
   c->clip = clip.Name;
   c->loop = s.Loop;
-  c->chunk = ChunkFor(clip);
+  float pitch = s.Pitch;
+  if (!std::isfinite(pitch) || pitch <= 0.0f) {
+    Log::Warning("sound clip pitch " + std::to_string(pitch) + " is not usable, it plays at its own pitch: " + clip.Name);
+    pitch = 1.0f;
+  }
+  pitch = std::clamp(pitch, 1.0f / 16.0f, 16.0f);
+  if (std::fabs(pitch - 1.0f) < 0.0005f) pitch = 1.0f;
+  c->chunk = PitchedChunkFor(clip, pitch);
   c->time = 0.0;
   if (!c->chunk) return;
-  double own = ChunkSeconds(c->chunk);
+  Mix_Chunk* base = ChunkFor(clip);
+  if (c->chunk == base) pitch = 1.0f;  // it could not be resampled
+  c->pitch = pitch;
+  // Times are in seconds of the clip; the chunk plays them in 1/pitch.
+  double own = ChunkSeconds(base);
   c->length = own;
   double start = std::isfinite(s.Time) && s.Time > 0 ? s.Time : 0.0;
   if (start > 0 && own > 0) {
@@ -160,7 +231,7 @@ void SdlSoundOutput::Play(int channel, const SoundClip& clip, const SoundChannel
     }
     // The mixer cannot seek: the rest of the clip is played from a view into
     // the decoded samples, then (when looping) the whole clip again.
-    Uint32 offset = static_cast<Uint32>(std::floor(start * frequency_)) * static_cast<Uint32>(bytesPerFrame_);
+    Uint32 offset = static_cast<Uint32>(std::floor(start / c->pitch * frequency_)) * static_cast<Uint32>(bytesPerFrame_);
     if (offset < c->chunk->alen) c->tail = Mix_QuickLoad_RAW(c->chunk->abuf + offset, c->chunk->alen - offset);
   }
   Mix_Volume(c->mix, static_cast<int>(std::lround(std::clamp(s.Volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
@@ -238,9 +309,25 @@ void SdlSoundOutput::Update(double dt) {
       c.fresh = false;
       continue;
     }
-    c.time += dt;
+    c.time += dt * c.pitch;
     if (c.length > 0 && c.time >= c.length) c.time = c.loop ? std::fmod(c.time, c.length) : c.length;
   }
+}
+
+size_t SdlSoundOutput::CachedPitchedCount() const {
+  size_t n = 0;
+  for (const auto& [name, clip] : clips_) n += clip.pitched.size();
+  return n;
+}
+
+float SdlSoundOutput::ChannelPitch(int channel) const {
+  const Channel* c = Find(channel);
+  return c ? c->pitch : 1.0f;
+}
+
+double SdlSoundOutput::MixerChunkSeconds(int channel) const {
+  const Channel* c = Find(channel);
+  return c ? ChunkSeconds(c->chunk) : 0.0;
 }
 
 float SdlSoundOutput::MixerVolume(int channel) const {

@@ -7,12 +7,17 @@
 // falls back to SDL's silent "dummy" driver, so the game behaves the same
 // with or without a sound card. Only one output can be open at a time.
 //
-// What the mixer cannot do: pitch is not applied (clips play at their own
-// speed; the playback time still follows the real time), and spatial blend
-// and distance are ignored (the game is flat). Stereo pan is applied.
+// Pitch is applied by playing a resampled copy of the decoded clip (faster
+// and higher above 1, slower and lower below), made once per clip and
+// distinct pitch and kept beside the clip; the playback time then runs at
+// the pitch, in seconds of the clip, as on the null mixer. Pitches are held
+// to 1/16..16; one that is not a positive number plays at the clip's own
+// speed (logged). Stereo pan is applied. Spatial blend and distance are
+// ignored: the game is flat, every sound is heard as 2D.
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/sound/ISoundOutput.h"
 
@@ -60,6 +65,13 @@ class SdlSoundOutput final : public ISoundOutput {
   bool MixerPlaying(int channel) const;
   bool MixerPaused(int channel) const;
   size_t CachedClipCount() const { return clips_.size(); }
+  // Resampled copies kept, over every clip.
+  size_t CachedPitchedCount() const;
+  // The pitch the channel plays at (1 for an unknown channel).
+  float ChannelPitch(int channel) const;
+  // Seconds of sound the mixer holds for the channel's current chunk (0 for
+  // none): the clip's length divided by its pitch.
+  double MixerChunkSeconds(int channel) const;
 
  private:
   struct Channel {
@@ -74,16 +86,30 @@ class SdlSoundOutput final : public ISoundOutput {
     bool paused = false;
     bool loop = false;
     bool fresh = false;  // started this frame: its time runs from the next one
+    float pitch = 1.0f;  // clip seconds per real second
+  };
+  // A resampled copy of a clip; the chunk is a view into the samples.
+  struct PitchedChunk {
+    std::vector<unsigned char> samples;
+    Mix_Chunk* chunk = nullptr;
   };
   struct CachedClip {
-    const void* data = nullptr;  // the asset the chunk was decoded from
+    // The asset the chunk was decoded from. Held weakly and compared while
+    // alive: a new asset may be given the address of one that has gone.
+    std::weak_ptr<const Asset> asset;
     Mix_Chunk* chunk = nullptr;  // null: it did not decode
+    // By pitch in thousandths.
+    std::map<int, std::unique_ptr<PitchedChunk>> pitched;
   };
 
   SdlSoundOutput() = default;
   Channel* Find(int channel);
   const Channel* Find(int channel) const;
   Mix_Chunk* ChunkFor(const SoundClip& clip);
+  // The clip's chunk at that pitch (the clip's own at 1); null when the
+  // clip has none.
+  Mix_Chunk* PitchedChunkFor(const SoundClip& clip, float pitch);
+  void FreeClip(CachedClip& cached);
   double ChunkSeconds(const Mix_Chunk* chunk) const;
   void Halt(Channel& c);
 
@@ -91,6 +117,8 @@ class SdlSoundOutput final : public ISoundOutput {
   std::string driver_;
   int frequency_ = 0;
   int bytesPerFrame_ = 4;
+  int sampleChannels_ = 2;
+  bool canResample_ = true;  // 16-bit samples, which the resampler reads
   std::map<int, Channel> channels_;
   std::map<std::string, CachedClip> clips_;
   int nextId_ = 1;

@@ -119,6 +119,33 @@ TEST_F(ServerSettingsTest, HostsPortsAndSchemesAreSettingsAndAReleaseServerStays
   EXPECT_EQ(PlatformUtil::Url(), "https://release.example.cn:9000/login/");
 }
 
+// The test login form takes any typed name, so only a test build that talks
+// to a test server may offer it.
+TEST_F(ServerSettingsTest, OnlyATestBuildOnATestServerOffersTheTestLogin) {
+  struct Case {
+    PlatformType platform;
+    const char* serverUrl;  // null: the built-in default
+    bool offers;
+  };
+  const Case cases[] = {
+      {PlatformType::公司内网, nullptr, true},
+      {PlatformType::公司内网, "http://127.0.0.1:5555/", true},
+      {PlatformType::公司外网, nullptr, true},
+      {PlatformType::测试外网, nullptr, false},  // shares the release server
+      {PlatformType::Android_Quovel, nullptr, false},
+      {PlatformType::IOS_Quovel, nullptr, false},
+      // A test build pointed at a release server's host.
+      {PlatformType::公司内网, "https://game.stagelight.cn:9901/", false},
+  };
+  for (const Case& c : cases) {
+    rig.platform->ClearServerAddress(PlatformType::公司内网);
+    if (c.serverUrl) ASSERT_TRUE(rig.platform->SetServerUrl(c.platform, c.serverUrl));
+    rig.platform->Platform = c.platform;
+    EXPECT_EQ(rig.platform->OffersTestLogin(), c.offers)
+        << game::PlatformTypeName(c.platform) << " " << (c.serverUrl ? c.serverUrl : "default");
+  }
+}
+
 TEST_F(ServerSettingsTest, EndpointsAndDerivedBasesFollowTheServer) {
   ASSERT_TRUE(rig.platform->SetServerUrl(PlatformType::公司内网, "http://localhost:7000"));
   EXPECT_EQ(PlatformUtil::LoginUrl(), "http://localhost:7000/login/login/");

@@ -6,6 +6,8 @@
 
 #include "game/boot/LoadingEvents.h"
 #include "game/boot/LoadingUI.h"
+#include "game/boot/PreloadEvents.h"
+#include "platform/ui/Text.h"
 #include "tests/unit/ui_forms/FormsTestSupport.h"
 
 namespace formstest {
@@ -76,6 +78,30 @@ TEST_F(LoadingTest, ALowerTargetMovesTheBarBackAndACloseRequestClosesIt) {
   // Each opening is a new form starting at 0.
   UIExtension::OpenLoadingUI(ui);
   EXPECT_FLOAT_EQ(Loading()->CurProgress(), 0.f);
+}
+
+}  // namespace
+}  // namespace formstest
+
+namespace formstest {
+namespace {
+
+TEST_F(LoadingTest, AFailedStartUpLoadIsShownToThePlayerWithItsTextTakenLiterally) {
+  UIExtension::OpenLoadingUI(ui);
+  Step(2);
+  ASSERT_NE(Loading(), nullptr);
+  sl::GameObject* status = Loading()->Owner().Find("SafePanel/TxStatus");
+  ASSERT_NE(status, nullptr);
+  EXPECT_FALSE(status->ActiveSelf());
+  pool.Fire(std::make_shared<game::PreloadFailureEventArgs>("table", "Task", "Assets/GameResources/DataTables/Task.txt",
+                                                            "bad cell <color=red>"));
+  Step();
+  EXPECT_TRUE(status->ActiveSelf());
+  const std::string& shown = status->GetComponent<sl::Text>()->GetText();
+  EXPECT_NE(shown.find("游戏资源加载失败"), std::string::npos);
+  EXPECT_NE(shown.find("Task"), std::string::npos);
+  EXPECT_EQ(shown.find("<color=red>"), std::string::npos) << "a reason is never read as markup";
+  EXPECT_EQ(Loading()->StatusText(), game::PreloadFailureEventArgs("table", "Task", "", "bad cell <color=red>").PlayerText());
 }
 
 }  // namespace

@@ -1,0 +1,102 @@
+#include "game/boot/LoginUITemp.h"
+
+#include "game/boot/LoginEvents.h"
+#include "game/boot/LoginModule.h"
+#include "game/shell/MainGame.h"
+#include "game/shell/ModuleComponent.h"
+#include "game/ui/UIExtension.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/framework/EventPool.h"
+#include "platform/scene/GameObject.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "platform/uimanager/UIManager.h"
+
+namespace game {
+
+LoginUITemp::~LoginUITemp() { Unsubscribe(); }
+
+std::string LoginUITemp::TrimName(std::string_view text) {
+  auto blankAt = [&](size_t i, bool forward) -> size_t {
+    // Length of the blank at i (forward) or ending at i (backward), 0 when none.
+    static constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
+    if (forward) {
+      if (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) return 1;
+      if (text.substr(i, 3) == kIdeographicSpace) return 3;
+    } else {
+      if (i > 0 && (text[i - 1] == ' ' || text[i - 1] == '\t' || text[i - 1] == '\r' || text[i - 1] == '\n')) return 1;
+      if (i >= 3 && text.substr(i - 3, 3) == kIdeographicSpace) return 3;
+    }
+    return 0;
+  };
+  size_t begin = 0, end = text.size();
+  while (size_t n = blankAt(begin, true)) begin += n;
+  while (end > begin) {
+    size_t n = blankAt(end, false);
+    if (!n) break;
+    end -= n;
+  }
+  return std::string(text.substr(begin, end - begin));
+}
+
+void LoginUITemp::OnOpen(const std::any& userData) {
+  if (!subscribed_) {
+    if (sl::EventPool* pool = MainGame::Event()) {
+      pool->Subscribe(LoLoginSuccessEventArgs::EventId(), this, [this](const sl::GameEventArgs&) {
+        if (Available()) Close(true);
+      });
+      subscribed_ = true;
+    }
+  }
+  TrParent = Owner().Find("TrParent");
+  if (sl::GameObject* title = Owner().Find("TrParent/TxTitle")) TxTitle = title->GetComponent<sl::Text>();
+  if (sl::GameObject* input = Owner().Find("TrParent/IpUsername")) IpUsername = input->GetComponent<sl::InputField>();
+  BtnLogin = Owner().Find("TrParent/BtnLogin");
+  BtnReset = Owner().Find("TrParent/BtnReset");
+  if (TrParent) MakePanelSafe(TrParent->Transform());
+  // Rebinding clears first, so a form opened again sends one login a tap.
+  if (BtnLogin) {
+    UIExtension::SetClick(*BtnLogin, [this] { OnLoginClick(); });
+  } else {
+    sl::Log::Error("LoginUITemp: the layout has no TrParent/BtnLogin.");
+  }
+  if (BtnReset) {
+    UIExtension::SetClick(*BtnReset, {});
+    BtnReset->SetActive(false);
+  }
+  if (IpUsername) {
+    sl::Runtime* rt = MainGame::Runtime();
+    sl::KeyValueStore* store = rt ? rt->Find<sl::KeyValueStore>() : nullptr;
+    std::string last = store ? store->GetString(LoginModule::kAccountNameKey) : std::string();
+    if (!last.empty()) IpUsername->SetTextWithoutNotify(last);
+  }
+  UGUIForm::OnOpen(userData);
+  if (auto* ui = MainGame::UI()) UIExtension::CloseLoadingUI(*ui);
+}
+
+void LoginUITemp::Unsubscribe() {
+  if (!subscribed_) return;
+  if (sl::EventPool* pool = MainGame::Event()) pool->UnsubscribeOwner(this);
+  subscribed_ = false;
+}
+
+void LoginUITemp::OnClose(bool isShutdown, const std::any& userData) {
+  Unsubscribe();
+  UGUIForm::OnClose(isShutdown, userData);
+}
+
+void LoginUITemp::OnLoginClick() {
+  std::string name = IpUsername ? TrimName(IpUsername->GetText()) : std::string();
+  if (name.empty()) return;
+  auto* modules = MainGame::Module();
+  auto* login = modules ? modules->GetModule<LoginModule>() : nullptr;
+  if (!login) {
+    sl::Log::Error("LoginUITemp: the login module is not registered.");
+    return;
+  }
+  login->Login(name, "");
+}
+
+}  // namespace game
