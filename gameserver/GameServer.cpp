@@ -698,6 +698,9 @@ int GameServer::Start(const std::string& host, int port) {
   // Bodies a little over the limit are read and refused with a reply of our
   // own; far larger ones are cut off by the library.
   http->set_payload_max_length(s.options.maxBodyBytes * 2 + 4096);
+  // A worker holding an idle keep-alive connection only notices a stop when
+  // its wait ends; a short wait lets the server stop within a second.
+  http->set_keep_alive_timeout(1);
   http->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
     res.status = 500;
     res.set_content(sl::json::Write(game::ServerReplyData{"服务器内部错误", 0}), game::kJsonContentType.data());

@@ -77,7 +77,11 @@ void Selectable::ApplyTransition() {
   Graphic* g = targetGraphic_.Get();
   if (!g || transition_ != Transition::ColorTint) return;
   Color c = colors_.normal;
-  switch (CurrentState()) {
+  // A selectable switched off itself lets its graphic look as it normally
+  // does; only a non-interactable one (or one under a blocking group) shows
+  // the disabled colour.
+  const SelectionState state = IsActiveAndEnabled() ? CurrentState() : SelectionState::Normal;
+  switch (state) {
     case SelectionState::Normal: c = colors_.normal; break;
     case SelectionState::Pressed: c = colors_.pressed; break;
     case SelectionState::Disabled: c = colors_.disabled; break;

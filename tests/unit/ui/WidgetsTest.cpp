@@ -337,6 +337,17 @@ TEST_F(Widgets, TheDrawListCarriesCustomMeshesSlicesTintsAndAlpha) {
   EXPECT_EQ(items[1].tint, btn->Colors().disabled) << "the disabled state's tint";
   EXPECT_FLOAT_EQ(items[1].color.a, btn->Colors().disabled.a * 0.5f);
   EXPECT_EQ(items[1].rect, sl::Rect(300, 300, 100, 100));
+
+  // A button switched off itself (clicks then come only through other
+  // handlers) looks normal; only a non-interactable one looks disabled.
+  btn->SetInteractable(true);
+  btn->SetEnabled(false);
+  Frame();
+  EXPECT_EQ(img->Tint(), btn->Colors().normal);
+  btn->SetEnabled(true);
+  btn->SetInteractable(false);
+  Frame();
+  EXPECT_EQ(img->Tint(), btn->Colors().disabled);
 }
 
 }  // namespace
