@@ -60,7 +60,10 @@
 #include "platform/framework/Framework.h"
 #include "platform/framework/ProcedureManager.h"
 #include "platform/net/WebRequestManager.h"
+#include "game/boot/DeviceComponent.h"
 #include "platform/render/FrameLoop.h"
+#include "platform/sdk/LocalPublisherSdk.h"
+#include "platform/sdk/LocalShareSdk.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SdlSoundOutput.h"
 #include "platform/render/UIInputSink.h"
@@ -295,6 +298,20 @@ int main(int argc, char** argv) {
   game::GameSetupOptions setup;
   setup.dataDirectory = args.dataDir;
   game::GameSetup::Install(runtime, setup);
+  // The publisher and share services of this machine: ads play a short
+  // stand-in video, analytics go to a file in the data directory, shares
+  // stay on the machine. They live until the game has shut down.
+  std::unique_ptr<sl::sdk::LocalPublisherSdk> publisherSdk;
+  std::unique_ptr<sl::sdk::LocalShareSdk> shareSdk;
+  if (auto* device = game::MainGame::Device()) {
+    sl::sdk::LocalPublisherSdkOptions sdkOptions;
+    sdkOptions.deviceId = device->DeviceUniqueIdentifier();
+    sdkOptions.analyticsPath = (data / "analytics.jsonl").string();
+    publisherSdk = std::make_unique<sl::sdk::LocalPublisherSdk>(runtime, std::move(sdkOptions));
+    runtime.Provide<sl::sdk::PublisherSdk>(publisherSdk.get());
+  }
+  shareSdk = std::make_unique<sl::sdk::LocalShareSdk>(runtime);
+  runtime.Provide<sl::sdk::ShareSdk>(shareSdk.get());
   // Where SDL is in use (a window or the off-screen renderer) the sound groups
   // play through its mixer, silently on the dummy driver when there is no
   // audio device; otherwise they keep the null mixer.
@@ -318,6 +335,8 @@ int main(int argc, char** argv) {
   if (!game::GameSetup::Start(runtime, setup)) {
     std::fprintf(stderr, "stagelight: the game could not start; see %s\n", fileLog.CurrentLogPath().c_str());
     game::GameSetup::Shutdown(runtime);
+    runtime.Provide<sl::sdk::PublisherSdk>(nullptr);
+    runtime.Provide<sl::sdk::ShareSdk>(nullptr);
     return 1;
   }
   if (auto* pool = game::MainGame::Event()) {
@@ -373,6 +392,10 @@ int main(int argc, char** argv) {
   if (progress.last) std::snprintf(progressText, sizeof progressText, "%.2f", *progress.last);
   if (auto* pool = game::MainGame::Event()) pool->UnsubscribeOwner(&progress);
   game::GameSetup::Shutdown(runtime);
+  runtime.Provide<sl::sdk::PublisherSdk>(nullptr);
+  runtime.Provide<sl::sdk::ShareSdk>(nullptr);
+  publisherSdk.reset();
+  shareSdk.reset();
   if (localServer) localServer->Stop();
   std::printf("stagelight: stopped after %lld frames; start-up is at %s, last loading progress %s; log: %s\n",
               stepped, where.c_str(), progressText, fileLog.CurrentLogPath().c_str());

@@ -7,7 +7,11 @@
 #include "game/boot/DeviceComponent.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/UserDataType.h"
+#include "game/messageboard/MessageBoardServices.h"
+#include "game/reddot/RedDotManager.h"
 #include "game/server/GetSvrDataComponent.h"
+#include "game/stamina/StaminaWiring.h"
+#include "game/tasks/TaskWiring.h"
 #include "game/shell/MainGame.h"
 #include "game/shell/MainGamePlatform.h"
 #include "game/shell/TimeComponent.h"
@@ -70,6 +74,9 @@ void ConnectExitDialog(MainGamePlatform& platform) {
 
 void BootWiring::Connect(BootServices& boot) {
   ConnectFormHooks(boot);
+  ConnectStaminaHooks(boot);
+  ConnectTaskHooks(boot);
+  ConnectMessageBoard();
   if (MainGame::Tools()) {
     Fill(boot.InitTools, [] {
       if (auto* tools = MainGame::Tools()) tools->Init();
@@ -77,6 +84,11 @@ void BootWiring::Connect(BootServices& boot) {
     Fill(boot.RandomFakeName, [] {
       auto* tools = MainGame::Tools();
       return tools ? tools->RandomFakeName() : std::string();
+    });
+  }
+  if (MainGame::RedDot()) {
+    Fill(boot.InitRedDots, [] {
+      if (auto* redDots = MainGame::RedDot()) redDots->Init();
     });
   }
   if (MainGame::Device()) {

@@ -12,7 +12,9 @@
 #include "game/boot/ProcedureMainGame.h"
 #include "game/boot/ProcedurePreload.h"
 #include "game/boot/ProcedureStart.h"
+#include "game/reddot/RedDotManager.h"
 #include "game/server/GetSvrDataComponent.h"
+#include "game/share/ShareComponent.h"
 #include "game/shell/MainGame.h"
 #include "game/shell/MainGamePlatform.h"
 #include "game/shell/ModuleComponent.h"
@@ -22,11 +24,14 @@
 #include "game/social/FriendSystemComponent.h"
 #include "game/social/RankListComponent.h"
 #include "game/sound/GameSoundGroups.h"
+#include "game/stamina/StaminaManager.h"
+#include "game/tasks/GameTaskComponent.h"
 #include "game/tools/ToolsComponent.h"
 #include "platform/core/Log.h"
 #include "platform/framework/Framework.h"
 #include "platform/net/WebRequestManager.h"
 #include "platform/scene/Scene.h"
+#include "platform/tween/TweenManager.h"
 
 namespace game {
 
@@ -35,6 +40,8 @@ void GameSetup::Install(sl::Runtime& runtime, const GameSetupOptions& options) {
   InstallFormLayer(runtime);
   // The sound groups the game plays in, at the mute and volume the player left.
   GameSoundGroups::Install(runtime);
+  // Every fade, slide and bar animation of the forms runs on this manager.
+  if (!runtime.Find<sl::TweenManager>()) runtime.Emplace<sl::TweenManager>(runtime);
   if (!runtime.Find<BootServices>()) runtime.Emplace<BootServices>();
   if (runtime.Find<sl::WebRequestManager>() && !runtime.Find<WebRequestEventBridge>()) {
     runtime.Emplace<WebRequestEventBridge>(runtime);
@@ -57,8 +64,12 @@ void GameSetup::Install(sl::Runtime& runtime, const GameSetupOptions& options) {
     registry->Add<GetSvrDataComponent>(store);
   }
   if (!registry->Has<ToolsComponent>()) registry->Add<ToolsComponent>();
+  if (!registry->Has<RedDotManager>()) registry->Add<RedDotManager>();
+  if (!registry->Has<StaminaManager>()) registry->Add<StaminaManager>();
+  if (!registry->Has<GameTaskComponent>()) registry->Add<GameTaskComponent>();
   if (!registry->Has<FriendSystemComponent>()) registry->Add<FriendSystemComponent>();
   if (!registry->Has<RankListComponent>()) registry->Add<RankListComponent>();
+  if (!registry->Has<ShareComponent>()) registry->Add<ShareComponent>(options.dataDirectory);
 }
 
 void GameSetup::AddProcedures(sl::ProcedureManager& procedures) {

@@ -8,4 +8,6 @@ void RankListComponent::OnInit() { sl::FrameworkComponent::OnInit(); }
 
 void RankListComponent::Init() { sl::Log::Info("RankListComponent.Init: stand-in, nothing to do yet."); }
 
+int RankListComponent::GetMyRank(RankType) const { return 0; }
+
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/data/UserDataType.h"
 #include "game/server/GetSvrDataComponent.h"
 #include "game/shell/MainGame.h"
+#include "game/stamina/StaminaManager.h"
 #include "platform/core/Log.h"
 
 namespace game {
@@ -45,6 +46,10 @@ void PlayerRecordLink::AddIntValue(IdType key, int value, bool isSave, bool isNo
 }
 
 void PlayerRecordLink::ChangeStamina(int amount) {
+  if (auto* stamina = MainGame::Stamina()) {
+    stamina->ChangeStamina(amount);
+    return;
+  }
   sl::Log::Warning("A stamina gain of " + std::to_string(amount) + " has no stamina manager to receive it");
 }
 

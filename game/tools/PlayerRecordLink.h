@@ -4,8 +4,8 @@
 // server fetch or a new game is followed and a missing one is a logged no-op
 // instead of a dangling reference.
 //
-// Stamina and clothes gains are logged stand-ins until the stamina manager
-// and the clothes module are connected here.
+// Stamina gains go to the stamina manager (logged when it is missing);
+// clothes gains are a logged stand-in until the clothes module is connected.
 #include <functional>
 
 #include "game/data/IdType.h"

@@ -3,6 +3,20 @@
 #include "game/boot/LoadingUI.h"
 #include "game/boot/LoginUI.h"
 #include "game/boot/LoginUITemp.h"
+#include "game/economy/EconomyTypes.h"
+#include "game/guide/GuideMaskImage.h"
+#include "game/guide/GuideUI.h"
+#include "game/guide/GuideUIMask.h"
+#include "game/reddot/RedDotItem.h"
+#include "game/mainscreen/MainUI.h"
+#include "game/messageboard/MessageBoardTypes.h"
+#include "game/popularity/PopularityTypes.h"
+#include "game/profileui/ProfileUITypes.h"
+#include "game/services/ADUI.h"
+#include "game/settings/OptionsUI.h"
+#include "game/share/ShareUI.h"
+#include "game/stamina/AddStaminaUI.h"
+#include "game/tasks/TaskPanelUI.h"
 #include "game/uikit/GuideTarget.h"
 #include "game/uikit/TipUI.h"
 #include "game/uikit/TipsUI.h"
@@ -21,6 +35,23 @@ void RegisterFormTypes() {
   if (!sl::ComponentTypeRegistry::Has("LoginUI")) sl::ComponentTypeRegistry::Register<LoginUI>("LoginUI");
   if (!sl::ComponentTypeRegistry::Has("LoginUITemp")) sl::ComponentTypeRegistry::Register<LoginUITemp>("LoginUITemp");
   if (!sl::ComponentTypeRegistry::Has("GuideTarget")) sl::ComponentTypeRegistry::Register<GuideTarget>("GuideTarget");
+  if (!sl::ComponentTypeRegistry::Has("RedDotItem")) sl::ComponentTypeRegistry::Register<RedDotItem>("RedDotItem");
+  if (!sl::ComponentTypeRegistry::Has("GuideUI")) sl::ComponentTypeRegistry::Register<GuideUI>("GuideUI");
+  if (!sl::ComponentTypeRegistry::Has("GuideMaskImage")) sl::ComponentTypeRegistry::Register<GuideMaskImage>("GuideMaskImage");
+  if (!sl::ComponentTypeRegistry::Has("GuideUIMaskRect")) sl::ComponentTypeRegistry::Register<GuideUIMaskRect>("GuideUIMaskRect");
+  if (!sl::ComponentTypeRegistry::Has("GuideUIMaskCircle")) {
+    sl::ComponentTypeRegistry::Register<GuideUIMaskCircle>("GuideUIMaskCircle");
+  }
+  RegisterMainScreenTypes();
+  RegisterPopularityTypes();
+  if (!sl::ComponentTypeRegistry::Has("TaskPanelUI")) sl::ComponentTypeRegistry::Register<TaskPanelUI>("TaskPanelUI");
+  if (!sl::ComponentTypeRegistry::Has("AddStaminaUI")) sl::ComponentTypeRegistry::Register<AddStaminaUI>("AddStaminaUI");
+  if (!sl::ComponentTypeRegistry::Has("ADUI")) sl::ComponentTypeRegistry::Register<ADUI>("ADUI");
+  if (!sl::ComponentTypeRegistry::Has("OptionsUI")) sl::ComponentTypeRegistry::Register<OptionsUI>("OptionsUI");
+  if (!sl::ComponentTypeRegistry::Has("ShareUI")) sl::ComponentTypeRegistry::Register<ShareUI>("ShareUI");
+  RegisterMessageBoardTypes();
+  RegisterEconomyTypes();
+  RegisterProfileUITypes();
 }
 
 void RegisterFormLogics(sl::SceneUIFormHelper& helper) {
@@ -30,6 +61,15 @@ void RegisterFormLogics(sl::SceneUIFormHelper& helper) {
   if (!helper.HasFormLogic("UserTipsUI")) helper.RegisterFormLogic<UserTipsUI>("UserTipsUI");
   if (!helper.HasFormLogic("LoginUI")) helper.RegisterFormLogic<LoginUI>("LoginUI");
   if (!helper.HasFormLogic("LoginUITemp")) helper.RegisterFormLogic<LoginUITemp>("LoginUITemp");
+  if (!helper.HasFormLogic("GuideUI")) helper.RegisterFormLogic<GuideUI>("GuideUI");
+  if (!helper.HasFormLogic("TaskPanel")) helper.RegisterFormLogic<TaskPanelUI>("TaskPanel");
+  if (!helper.HasFormLogic("AddStaminaUI")) helper.RegisterFormLogic<AddStaminaUI>("AddStaminaUI");
+  if (!helper.HasFormLogic("ADUI")) helper.RegisterFormLogic<ADUI>("ADUI");
+  if (!helper.HasFormLogic("OptionsUI")) helper.RegisterFormLogic<OptionsUI>("OptionsUI");
+  if (!helper.HasFormLogic("ShareUI")) helper.RegisterFormLogic<ShareUI>("ShareUI");
+  RegisterPopularityFormLogics(helper);
+  RegisterEconomyFormLogics(helper);
+  RegisterProfileUIFormLogics(helper);
 }
 
 }  // namespace game

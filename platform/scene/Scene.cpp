@@ -564,9 +564,25 @@ bool Scene::LoadScene(std::string name, std::function<void(const std::string&)> 
         UnloadScene();
         activeScene_ = name;
         if (onLoaded) onLoaded(activeScene_);
+        // A copy: a listener may add or remove listeners.
+        auto listeners = sceneLoadedListeners_;
+        std::string loaded = activeScene_;
+        for (auto& [id, listener] : listeners) {
+          if (listener) Runtime::Guard("scene loaded listener", [&] { listener(loaded); });
+        }
       },
       "scene.load");
   return true;
+}
+
+int Scene::AddSceneLoadedListener(std::function<void(const std::string&)> listener) {
+  int id = nextSceneListenerId_++;
+  sceneLoadedListeners_.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void Scene::RemoveSceneLoadedListener(int id) {
+  std::erase_if(sceneLoadedListeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
 void Scene::UnloadScene() {

@@ -106,6 +106,11 @@ class Scene {
   // Destroys the roots of the active scene now; no scene is active afterwards.
   void UnloadScene();
   const std::string& ActiveSceneName() const { return activeScene_; }
+  // Runs after every completed named-scene load, once the load's own
+  // `onLoaded` has run, with the scene's name. Listeners run in the order
+  // they were added; the id removes one.
+  int AddSceneLoadedListener(std::function<void(const std::string&)> listener);
+  void RemoveSceneLoadedListener(int id);
 
   // ---- routines ----
   // A routine owned by no behaviour: it runs until it ends or is stopped.
@@ -183,6 +188,8 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> persistentRoots_;
   std::vector<std::unique_ptr<GameObject>> templates_;
   std::string activeScene_;
+  std::vector<std::pair<int, std::function<void(const std::string&)>>> sceneLoadedListeners_;
+  int nextSceneListenerId_ = 1;
 
   std::vector<Behaviour*> behaviours_;  // creation order; null once freed
   size_t freedBehaviours_ = 0;

@@ -235,13 +235,18 @@ TEST_F(StartupPlayThrough, FreshInstallReachesTheMainGameAndARestartFindsItsReco
     auto* ui = game::MainGame::UI();
     if (!platform || !ui) return;
     ready = platform->IsInitResourceSuccess;
+    auto attribute = game::UIExtension::GetUIDefineAttribute(game::UIType::DialogForm);
+    if (!attribute) return;
+    const std::string dialogAsset = game::UIExtension::AssetPath(*attribute);
+    runtime.StepFrames(30);
+    // Other dialogs may be up already (the first story's); count the new ones.
+    const int before = static_cast<int>(ui->GetUIForms(dialogAsset).size());
     for (int i = 0; i < 4; ++i) {
       platform->Step(true);
       runtime.StepFrames(2);
     }
     runtime.StepFrames(30);
-    auto attribute = game::UIExtension::GetUIDefineAttribute(game::UIType::DialogForm);
-    if (attribute) dialogs = static_cast<int>(ui->GetUIForms(game::UIExtension::AssetPath(*attribute)).size());
+    dialogs = static_cast<int>(ui->GetUIForms(dialogAsset).size()) - before;
   };
   RunResult second = RunGame(dir.path / "client", Url(), again);
   EXPECT_TRUE(ready) << "the back key is armed once the resources are up";

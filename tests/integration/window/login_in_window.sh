@@ -98,7 +98,11 @@ read -r field_x field_y button_x button_y <<<"$(echo $points)"
 echo "layout: name field at ($field_x,$field_y), login button at ($button_x,$button_y) of 720x1280"
 
 mkdir -p "$tmp/data"
-env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
+# A real X display brings the system's GL and D-Bus libraries, which keep
+# allocations for the life of the process; in a sanitizer build they would
+# be reported as leaks of the game. The game's own leaks are checked by the
+# other tests, which use no display.
+env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
   "$game" --frames "$frames" --data-dir "$tmp/data" --login form >"$tmp/game.out" 2>&1 &
 game_pid=$!
 

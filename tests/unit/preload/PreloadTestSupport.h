@@ -9,6 +9,7 @@
 #include "game/shell/ModuleComponent.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "game/ui/FormTypes.h"
 #include "platform/framework/ComponentRegistry.h"
 #include "platform/framework/Framework.h"
 #include "platform/framework/ResourceManager.h"
@@ -26,6 +27,9 @@ class ContentRuntime {
     fo.resources.mode = sl::ResourceMode::Editor;
     fo.loadSettings = false;
     sl::InstallFramework(rt_, fo);
+    // The game names its own component types in cell layouts; start-up
+    // registers them with the form layer, before anything is preloaded.
+    game::RegisterFormTypes();
     rt_.Emplace<sl::Scene>(rt_);
     rt_.Emplace<game::BootServices>();
     game::MainGame::Bind(rt_);

@@ -1,0 +1,18 @@
+#include "game/stamina/StaminaWiring.h"
+
+#include "game/boot/BootServices.h"
+#include "game/shell/MainGame.h"
+#include "game/stamina/StaminaManager.h"
+
+namespace game {
+
+void ConnectStaminaHooks(BootServices& boot) {
+  if (!MainGame::Stamina()) return;
+  if (!boot.InitStamina) {
+    boot.InitStamina = [] {
+      if (auto* stamina = MainGame::Stamina()) stamina->Init();
+    };
+  }
+}
+
+}  // namespace game

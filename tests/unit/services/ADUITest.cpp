@@ -1,0 +1,98 @@
+// The ad-reward form over the shipped layouts and tables: a watched ad earns
+// one fragment of the ad suit; enough fragments offer the way to the suits.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ServicesRig.h"
+#include "game/data/IdType.h"
+#include "game/services/ADUI.h"
+#include "game/services/SuitCellUICellData.h"
+#include "game/uikit/LoopCellModule.h"
+
+namespace {
+
+using game::IdType;
+using game::UIType;
+using sl::sdk::AdAnswers;
+using sl::sdk::Reply;
+
+struct AdFormRig : servicestest::Rig {
+  game::ADUI* Open() { return OpenNow<game::ADUI>(UIType::ADUI); }
+  std::string Fragments() const { return Profile()->GetStringValue(IdType::FragmentNum); }
+  void SetFragments(const std::string& text) { Profile()->ChangeStringValue(IdType::FragmentNum, text, true, false); }
+};
+
+TEST(ADUI, ListsTheAdSuitsLevelsAndTheFragmentsTowardTheNextOne) {
+  AdFormRig rig;
+  auto* form = rig.Open();
+  ASSERT_NE(form, nullptr);
+  auto* cells = rig.modules->GetModule<game::LoopCellModule>();
+  // The shipped ad suit has three levels: the list holds those, level i + 1 at i.
+  ASSERT_EQ(cells->ADSuitCellDatasCount(), 3u);
+  EXPECT_EQ(cells->GetADSuitCellData(0)->Level, 1);
+  EXPECT_EQ(cells->GetADSuitCellData(2)->Level, 3);
+  EXPECT_EQ(servicestest::Rig::TextOf(*form, "Panel/Count"), "0/10");
+  EXPECT_EQ(servicestest::Rig::TextOf(*form, "Panel/Message"), "下一解锁部件:解锁金色话筒");
+}
+
+TEST(ADUI, AWatchedAdGrantsOneFragmentOnceAndOffersTheSuitsWhenEnough) {
+  struct Case {
+    const char* before;
+    const char* after;
+    const char* count;
+    bool offered;
+  };
+  for (const Case& c : {Case{"-1", "6,1", "1/10", false}, Case{"6,8", "6,9", "9/10", false},
+                        Case{"6,9", "6,10", "10/10", true}}) {
+    SCOPED_TRACE(c.before);
+    AdFormRig rig;
+    rig.SetFragments(c.before);
+    auto* form = rig.Open();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(rig.Click(*form, "Panel/GoADBtn"));
+    rig.Step(15);
+    EXPECT_EQ(rig.Fragments(), c.after);
+    EXPECT_EQ(servicestest::Rig::TextOf(*form, "Panel/Count"), c.count);
+    auto [title, message] = rig.Dialog();
+    if (c.offered) {
+      EXPECT_EQ(title, "提示");
+      EXPECT_EQ(message, game::ADUI::kEnoughMessage);
+      // "前往" closes the ad form on the way to the suits.
+      auto* dialog = rig.Form(UIType::DialogForm);
+      ASSERT_NE(dialog, nullptr);
+      ASSERT_TRUE(rig.Click(*dialog, "Modes/Mode1/Confirm"));
+      rig.Step(30);
+      EXPECT_EQ(rig.Form(UIType::ADUI), nullptr);
+    } else {
+      EXPECT_EQ(title, "");
+    }
+  }
+}
+
+TEST(ADUI, AFailedAdShowsTheNetworkToastAndGrantsNothing) {
+  AdFormRig rig;
+  rig.SetFragments("6,3");
+  rig.sdk->AdLoadScript().Set(Reply<AdAnswers>::Fail(-2, "timeout"));
+  auto* form = rig.Open();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(rig.Click(*form, "Panel/GoADBtn"));
+  rig.Step(10);
+  EXPECT_EQ(rig.Fragments(), "6,3");
+  EXPECT_EQ(rig.Toasts(), std::vector<std::string>{game::ADUI::kNetworkToast});
+}
+
+TEST(ADUI, RefusedAtOnceWhileTheSdkLoginFailed) {
+  AdFormRig rig;
+  rig.platform->IsSDKInitSuc = false;
+  auto* form = rig.Open();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(rig.Click(*form, "Panel/GoADBtn"));
+  rig.Step(5);
+  EXPECT_EQ(rig.sdk->CallCount("CreateRewardVideoAd"), 0);
+  // Showing the form entered the ad suit's fragment type with nothing held.
+  EXPECT_EQ(rig.Fragments(), "6,0");
+  EXPECT_EQ(rig.Toasts(), std::vector<std::string>{game::ADUI::kNetworkToast});
+}
+
+}  // namespace
