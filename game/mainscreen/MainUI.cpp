@@ -18,7 +18,7 @@
 #include "game/mainscreen/MainGameSceneModule.h"
 #include "game/mainscreen/MainUIEvents.h"
 #include "game/messageboard/MessageBoardUI.h"
-#include "game/messageboard/PooledCellSource.h"
+#include "game/uikit/PooledCellSource.h"
 #include "game/economy/GetMoneyCell.h"
 #include "game/server/GetSvrDataComponent.h"
 #include "game/shell/AssetUtility.h"

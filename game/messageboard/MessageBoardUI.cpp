@@ -159,7 +159,7 @@ void MessageBoardUI::SetUp() {
   if (!list_) list_ = Owner().GetComponentInChildren<sl::LoopScrollRect>(true);
   if (list_) {
     if (list_->CellTemplateName().empty()) list_->SetCellTemplateName(kCellName);
-    if (!list_->CellSource()) list_->SetCellSource(MakePooledCellSource());
+    if (!list_->CellSource()) list_->SetCellSource(MakeBoardCellSource());
     list_->totalCount = 0;
     list_->RefillCells(0);
   } else {

@@ -1,13 +1,12 @@
 #pragma once
-// A cell source for the recycling lists that takes cells from the game's
-// list-cell pool by the list's template name and gives them back to it.
-// Every cell taken carries a MessageCell when the list is the board's.
+// The board's chat list takes its cells from the game's list-cell pool;
+// every chat cell carries a MessageCell.
 #include <memory>
 
-#include "platform/ui/ScrollCell.h"
+#include "game/uikit/PooledCellSource.h"
 
 namespace game {
 
-std::shared_ptr<sl::ILoopCellSource> MakePooledCellSource();
+std::shared_ptr<sl::ILoopCellSource> MakeBoardCellSource();
 
 }  // namespace game

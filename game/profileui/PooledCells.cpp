@@ -1,33 +1,15 @@
 #include "game/profileui/PooledCells.h"
 
-#include <string>
-
 #include "game/profileui/HighLadderCell.h"
-#include "game/uikit/CellPool.h"
-#include "platform/core/Log.h"
+#include "game/uikit/PooledCellSource.h"
 #include "platform/scene/GameObject.h"
-#include "platform/ui/LoopScrollRect.h"
-#include "platform/ui/TemplateCellSource.h"
 
 namespace game {
 
 std::shared_ptr<sl::ILoopCellSource> MakeProfileCellSource() {
-  return std::make_shared<sl::FunctionCellSource>(
-      [](sl::LoopScrollRect& list) -> sl::GameObject* {
-        ResourceManager* pool = ResourceManager::Instance();
-        if (!pool) return nullptr;
-        const std::string& name = list.CellTemplateName();
-        sl::GameObject* cell = pool->GetObjectFromPool(name, true, list.PoolSize() > 0 ? list.PoolSize() : 1);
-        if (!cell) {
-          sl::Log::Warning("No list cell '" + name + "' could be had from the cell pool.");
-          return nullptr;
-        }
-        if (name == "HighLadderCell" && !cell->GetComponent<HighLadderCell>()) cell->AddComponent<HighLadderCell>();
-        return cell;
-      },
-      [](sl::LoopScrollRect&, sl::GameObject* cell) {
-        if (ResourceManager* pool = ResourceManager::Instance()) pool->ReturnObjectToPool(cell);
-      });
+  return MakePooledCellSource([](const std::string& name, sl::GameObject& cell) {
+    if (name == "HighLadderCell" && !cell.GetComponent<HighLadderCell>()) cell.AddComponent<HighLadderCell>();
+  });
 }
 
 }  // namespace game

@@ -37,6 +37,10 @@
 #include "game/uikit/TipUI.h"
 #include "game/uikit/TipsUI.h"
 #include "game/wardrobe/SuitProfile.h"
+#include "game/data/PlayerModule.h"
+#include "game/economy/RenQiModule.h"
+#include "game/uikit/CellPool.h"
+#include "gameserver/GameStore.h"
 #include "gameserver/GameServer.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
@@ -193,6 +197,27 @@ class Rig {
     bool ok = StepUntil([&] { return successes > 0; });
     game::MainGame::Event()->UnsubscribeOwner(&owner);
     return ok && store->AccountId > 0;
+  }
+
+  // The popularity and player modules, as main-game entry sets them up.
+  void InitGameModules() {
+    if (auto* renQi = modules->GetModule<game::RenQiModule>()) renQi->Init();
+    if (auto* player = modules->GetModule<game::PlayerModule>()) player->Init();
+  }
+  // Loads the shipped list-cell templates of `names` into the game's pool.
+  bool LoadCells(const std::vector<std::string>& names) {
+    auto* pool = game::ResourceManager::Instance();
+    if (!pool) return false;
+    pool->InitCellPool(names);
+    return StepUntil([&] { return pool->IsLoadEnd(); }, 2000) && pool->FailedTemplates().empty();
+  }
+  // The nickname the local game server holds for the account.
+  std::string ServerNickname(int accountId) const {
+    gameserver::GameStore db;
+    db.Open(dir_ + "/gameserver.db");
+    std::string name = db.Atomically([&] { return db.Nickname(accountId); });
+    db.Close();
+    return name;
   }
 
   game::PlayerProfile* Profile() const { return store->Get<game::PlayerProfile>(game::UserDataType::PlayerProfile); }
