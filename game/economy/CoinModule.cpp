@@ -26,12 +26,6 @@ namespace {
 // Past this tutorial step the offline income is paid at start.
 constexpr int kOfflineGuideStep = 11;
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 }  // namespace
 
 void CoinModule::Init() {
@@ -80,32 +74,7 @@ std::optional<int64_t> CoinModule::TakeExitTimeAtEntry() {
 // ---------------------------------------------------------------- income
 
 float CoinModule::GetSuitItemAddCoinByType(const SuitProfile* suit, IdType type) {
-  if (!suit) return 0.0f;
-  std::string_view rest = suit->SuitItemAddCoin;
-  while (!rest.empty()) {
-    const size_t bar = rest.find('|');
-    std::string_view entry = rest.substr(0, bar);
-    rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
-    const size_t comma = entry.find(',');
-    if (comma == std::string_view::npos) continue;
-    const std::string_view name = Trim(entry.substr(0, comma));
-    const std::string_view number = Trim(entry.substr(comma + 1));
-    std::optional<IdType> named = IdTypeFromName(name);
-    if (!named) {
-      int value = 0;
-      auto [p, ec] = std::from_chars(name.data(), name.data() + name.size(), value);
-      if (ec == std::errc() && p == name.data() + name.size()) named = static_cast<IdType>(value);
-    }
-    if (!named || *named != type) continue;
-    double percent = 0.0;
-    auto [p, ec] = std::from_chars(number.data(), number.data() + number.size(), percent);
-    if (ec != std::errc() || p != number.data() + number.size() || !std::isfinite(percent)) {
-      sl::Log::Warning("SuitItemAddCoin: the bonus of " + std::string(name) + " does not read: " + std::string(number));
-      continue;
-    }
-    return static_cast<float>(percent / 100.0);
-  }
-  return 0.0f;
+  return SuitProfile::GetSuitItemAddCoinByType(suit, type);
 }
 
 float CoinModule::SuitBonus(IdType levelId) const { return GetSuitItemAddCoinByType(SuitProfile_, levelId); }

@@ -1,6 +1,11 @@
 #include "game/schedule/NPCFavorProfile.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "game/data/ScheduleRows.h"
+#include "game/server/GetSvrDataComponent.h"
 #include "game/shell/MainGame.h"
 #include "game/tools/TextCodec.h"
 #include "platform/core/Log.h"
@@ -28,6 +33,18 @@ void NPCFavorProfile::AfterSerialize() {
   for (const auto& [type, favour] : TextCodec::ParseDataRowToDic<int, int>(NPCfavorDicStr)) {
     NPCfavorDic.Set(type, favour);
   }
+}
+
+int NPCFavorProfile::GetNPCFavorByNPCType(int type) const {
+  if (const int* stored = NPCfavorDic.Find(type)) return *stored;
+  const int* initial = NPCfavorInitDic.Find(type);
+  return initial ? *initial : 0;
+}
+
+void NPCFavorProfile::AddNPCFavorByNpcType(int type, int favornum) {
+  const int64_t sum = static_cast<int64_t>(GetNPCFavorByNPCType(type)) + favornum;
+  NPCfavorDic.Set(type, static_cast<int>(std::clamp<int64_t>(sum, INT_MIN, INT_MAX)));
+  if (auto* store = MainGame::GetSvrData()) store->Save(UserDataType::NPCFavorProfile);
 }
 
 }  // namespace game

@@ -33,6 +33,12 @@ class NPCFavorProfile final : public UserData<NPCFavorProfile> {
   void BeforeSave() override;
   void AfterSerialize() override;
 
+  // The favour of a type: the stored one, else the initial favour, else 0.
+  int GetNPCFavorByNPCType(int type) const;
+  // Adds to the stored favour (a type not stored yet starts from its initial
+  // favour); the sum stays within the int range. Saves record 5.
+  void AddNPCFavorByNpcType(int type, int favornum);
+
   // NPC id (the same number as the NPC type) to its initial favour.
   const OrderedDictionary<int, int>& InitialFavours() const { return NPCfavorInitDic; }
   // The bound table, or null when it was not loaded.

@@ -86,6 +86,46 @@ class ScheduleProfile final : public UserData<ScheduleProfile> {
   void CheckNewAdd() override { NewData(); }
   void BeforeSave() override;
   void AfterSerialize() override;
+
+  // ---- history ----
+  // The end point the schedule was last finished with, -1 when never.
+  int GetFinshScheduleByScheduleId(int scheduleId) const;
+  // Stores the end point; the first finish time is kept. Saves.
+  void AddFinshSchedule(int scheduleId, int schedulePointId);
+  int64_t GetScheduleFinishTimeById(int id) const;
+  void AddFinshSec(int scheduleId, int schedulechapId);
+  void RemoveFinshSec(int scheduleId);
+  int GetFinshSecCount(int scheduleid) const;
+  bool GetCurChapIdIsFinishById(int scheduleId, int schedulechapId) const;
+  void AddFinshEndPoint(int scheduleId, int schedulepointid);
+  bool GetEndPointIdIsEnd(int scheduleId, int pointid) const;
+  // No save of their own: the list goes with the record's next save.
+  void UnLockPointID(const std::vector<int>& pointIds);
+  void UnLockPointID(int pointID);
+  bool GetCurPointHasAward(const std::vector<int>& pointIds) const;
+  bool GetCurPointHasAward(int pointid) const;
+  void AddCurLevelFinishTime(int level);
+
+  // ---- the board's pool ----
+  // The draw: -1 the whole pool, a schedule id that schedule's slot. Neither
+  // saves nor fires.
+  void refSchedulePool(int scheduleid);
+  // The redraw after a counted schedule was paid out.
+  void RefSchedulePoolById(int scheduleid);
+  // The daily refresh (due at 19:00 UTC); true when it ran.
+  bool AutoRefSchedulePool();
+  // The manual refresh; true when it ran (refused while a schedule is in progress).
+  bool RefSchedulePool();
+  // Free manual refreshes left today.
+  int FreeRefreshesLeft() const;
+  // Writes the pool to the log.
+  void test() const;
+
+  // The first 19:00 UTC after `now`.
+  static int64_t NextDailyRefreshAfter(int64_t now);
+
+ private:
+  void Save();
 };
 
 }  // namespace game

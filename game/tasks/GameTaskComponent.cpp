@@ -49,13 +49,8 @@ void DefaultAddNPCFavor(int npcType, int favour) {
                    std::to_string(npcType) + " is lost.");
     return;
   }
-  if (int* present = record->NPCfavorDic.Find(npcType)) {
-    *present += favour;
-  } else {
-    const int* initial = record->InitialFavours().Find(npcType);
-    record->NPCfavorDic.Set(npcType, (initial ? *initial : 0) + favour);
-  }
-  store->Save(UserDataType::NPCFavorProfile);
+  // The record adds from the type's starting favour, bounds the sum and saves.
+  record->AddNPCFavorByNpcType(npcType, favour);
 }
 
 int DefaultReadQuotations() {
