@@ -6,6 +6,8 @@
 // again.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,6 +98,69 @@ inline int VersionOf(const std::string& json) {
   return j.is_object() && j.contains("Version") && j["Version"].is_number_integer() ? j["Version"].get<int>() : -1;
 }
 
+// Logs in to the game server with this install's secret, as the login
+// module does; true once the session is set.
+inline bool LogIn(Rig& rig, const std::string& name) {
+  EventLog<game::WebRequestSuccessEventArgs> ok(rig.Events());
+  EventLog<game::WebRequestFailureEventArgs> failed(rig.Events());
+  game::LoginData data;
+  data.Platform = static_cast<int>(rig.platform->Platform);
+  data.Username = name;
+  data.Token = rig.store->InstallToken();
+  const int id = game::PlatformUtil::PostRecord(game::PlatformUtil::LoginUrl(), data);
+  auto answered = [&] {
+    for (const auto& e : ok.events) {
+      if (e.SerialId == id) return true;
+    }
+    for (const auto& e : failed.events) {
+      if (e.SerialId == id) return true;
+    }
+    return false;
+  };
+  if (!rig.StepUntil(answered)) return false;
+  for (const auto& e : ok.events) {
+    if (e.SerialId != id) continue;
+    game::LoginCallbackData reply;
+    if (!sl::json::Read(e.WebResponseBytes, reply) || reply.Code != 1) return false;
+    rig.store->SetLoginSession(reply.AccountId, reply.SessionToken);
+    rig.store->Init();
+    return true;
+  }
+  return false;
+}
+
+// Starts the sync and steps until everything queued is confirmed.
+inline bool SyncAll(Rig& rig) {
+  if (!rig.store->IsSyncStarted()) rig.store->StartSyncData();
+  rig.StepFor(5.5);
+  return rig.StepUntil([&] {
+    return rig.store->ChangeList().empty() && rig.store->UploadsInFlight() == 0 && !rig.store->IsNamePending();
+  }, 200000);
+}
+
+// A test that plays runs of the game against one local game server, with
+// the log kept and shown when it fails.
+class LocalServerTest : public ::testing::Test {
+ protected:
+  LocalServerTest() : server((dir.Path() + "/gameserver.db")) {
+    sl::Log::SetConsoleEnabled(false);
+    sl::Log::SetCaptureEnabled(true);
+    sl::Log::ClearCaptured();
+    server.Start();
+  }
+  ~LocalServerTest() override {
+    if (HasFailure()) {
+      for (const auto& m : sl::Log::Captured()) std::cerr << m.text << "\n";
+    }
+    sl::Log::SetCaptureEnabled(false);
+    sl::Log::SetConsoleEnabled(true);
+  }
+
+  recordstest::TempDir dir;
+  LocalServer server;
+  std::string client = dir.Path() + "/client";
+};
+
 // One run of the game's data layer, from login to the running sync.
 class Client {
  public:
@@ -109,34 +174,7 @@ class Client {
   }
 
   // Logs in with this install's secret, as the login module does.
-  bool Login(const std::string& name) {
-    EventLog<game::WebRequestSuccessEventArgs> ok(rig->Events());
-    EventLog<game::WebRequestFailureEventArgs> failed(rig->Events());
-    game::LoginData data;
-    data.Platform = static_cast<int>(rig->platform->Platform);
-    data.Username = name;
-    data.Token = rig->store->InstallToken();
-    const int id = game::PlatformUtil::PostRecord(game::PlatformUtil::LoginUrl(), data);
-    auto answered = [&] {
-      for (const auto& e : ok.events) {
-        if (e.SerialId == id) return true;
-      }
-      for (const auto& e : failed.events) {
-        if (e.SerialId == id) return true;
-      }
-      return false;
-    };
-    if (!rig->StepUntil(answered)) return false;
-    for (const auto& e : ok.events) {
-      if (e.SerialId != id) continue;
-      game::LoginCallbackData reply;
-      if (!sl::json::Read(e.WebResponseBytes, reply) || reply.Code != 1) return false;
-      rig->store->SetLoginSession(reply.AccountId, reply.SessionToken);
-      rig->store->Init();
-      return true;
-    }
-    return false;
-  }
+  bool Login(const std::string& name) { return LogIn(*rig, name); }
 
   // Fetches the ten records and creates the missing ones, as the start-up
   // does; returns the types created anew.
@@ -160,13 +198,7 @@ class Client {
   }
 
   // Starts the sync and steps until everything queued is confirmed.
-  bool SyncAll() {
-    if (!rig->store->IsSyncStarted()) rig->store->StartSyncData();
-    rig->StepFor(5.5);
-    return rig->StepUntil([&] {
-      return rig->store->ChangeList().empty() && rig->store->UploadsInFlight() == 0 && !rig->store->IsNamePending();
-    }, 200000);
-  }
+  bool SyncAll() { return recordsit::SyncAll(*rig); }
 
   int Account() const { return rig->store->AccountId; }
   template <class T>

@@ -28,33 +28,7 @@ class GameRun {
     game::PlatformUtil::ResetCache();
   }
 
-  bool Login(const std::string& name) {
-    auto& rig = *w->e->rig;
-    recordstest::EventLog<game::WebRequestSuccessEventArgs> ok(rig.Events());
-    recordstest::EventLog<game::WebRequestFailureEventArgs> failed(rig.Events());
-    game::LoginData data;
-    data.Platform = static_cast<int>(rig.platform->Platform);
-    data.Username = name;
-    data.Token = rig.store->InstallToken();
-    const int id = game::PlatformUtil::PostRecord(game::PlatformUtil::LoginUrl(), data);
-    auto answered = [&] {
-      for (const auto& r : ok.events)
-        if (r.SerialId == id) return true;
-      for (const auto& r : failed.events)
-        if (r.SerialId == id) return true;
-      return false;
-    };
-    if (!rig.StepUntil(answered)) return false;
-    for (const auto& r : ok.events) {
-      if (r.SerialId != id) continue;
-      game::LoginCallbackData reply;
-      if (!sl::json::Read(r.WebResponseBytes, reply) || reply.Code != 1) return false;
-      rig.store->SetLoginSession(reply.AccountId, reply.SessionToken);
-      rig.store->Init();
-      return true;
-    }
-    return false;
-  }
+  bool Login(const std::string& name) { return recordsit::LogIn(*w->e->rig, name); }
 
   size_t Load() {
     auto& rig = *w->e->rig;
@@ -72,38 +46,12 @@ class GameRun {
     return created;
   }
 
-  bool SyncAll() {
-    auto& rig = *w->e->rig;
-    if (!rig.store->IsSyncStarted()) rig.store->StartSyncData();
-    rig.StepFor(5.5);
-    return rig.StepUntil([&] {
-      return rig.store->ChangeList().empty() && rig.store->UploadsInFlight() == 0 && !rig.store->IsNamePending();
-    }, 200000);
-  }
+  bool SyncAll() { return recordsit::SyncAll(*w->e->rig); }
 
   std::unique_ptr<WardrobeRig> w;
 };
 
-class WardrobeRestartTest : public ::testing::Test {
- protected:
-  WardrobeRestartTest() : server((dir.Path() + "/gameserver.db")) {
-    sl::Log::SetConsoleEnabled(false);
-    sl::Log::SetCaptureEnabled(true);
-    sl::Log::ClearCaptured();
-    server.Start();
-  }
-  ~WardrobeRestartTest() override {
-    if (HasFailure()) {
-      for (const auto& m : sl::Log::Captured()) std::cerr << m.text << "\n";
-    }
-    sl::Log::SetCaptureEnabled(false);
-    sl::Log::SetConsoleEnabled(true);
-  }
-
-  recordstest::TempDir dir;
-  recordsit::LocalServer server;
-  std::string client = dir.Path() + "/client";
-};
+class WardrobeRestartTest : public recordsit::LocalServerTest {};
 
 TEST_F(WardrobeRestartTest, SuitLevelsFragmentsAndUnlockedClothesComeBack) {
   std::filesystem::create_directories(client);
