@@ -83,97 +83,15 @@ using sl::text::Color;
 
 // One run of the game on a data folder, headless, on a clock that follows the
 // frames; with a renderer, drawn off-screen at 720 x 1280.
-class Game {
+class Game : public mainscreentest::Session {
  public:
   Game(const fs::path& content, const fs::path& data, const std::string& serverUrl,
-       sl::render::Renderer* renderer = nullptr) {
-    mainscreentest::RegisterTestTypes();
-    sl::RuntimeOptions options;
-    options.fixedDelta = 1.0 / 60.0;
-    int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::system_clock::now().time_since_epoch())
-                        .count();
-    time = std::make_shared<sl::ManualTimeSource>(0.0, nowMs);
-    options.monotonic = time;
-    options.wall = time;
-    runtime = std::make_unique<sl::Runtime>(options);
-    sl::FrameworkOptions framework;
-    framework.settingsPath = (data / "settings.json").string();
-    framework.resources.contentRoot = content.string();
-    framework.resources.mode = sl::ResourceMode::Package;
-    sl::InstallFramework(*runtime, framework);
-    auto& screen = runtime->Emplace<sl::Screen>(720, 1280);
-    if (renderer) {
-      renderer->ApplyToScreen(screen);
-      runtime->Provide<sl::render::Renderer>(renderer);
-    }
-    scene = &runtime->Emplace<sl::Scene>(*runtime);
-    runtime->Emplace<sl::UIInput>(*runtime, *scene);
-    runtime->Emplace<sl::KeyValueStore>(*runtime, (data / "playerdata.db").string());
-    runtime->Emplace<sl::WebRequestManager>(*runtime);
-    game::GameSetupOptions setup;
-    setup.dataDirectory = data.string();
-    game::GameSetup::Install(*runtime, setup);
-    auto* platform = game::MainGame::Resolve<game::MainGamePlatform>();
-    EXPECT_NE(platform, nullptr);
-    if (!platform) return;
-    EXPECT_TRUE(platform->SetServerUrl(platform->Platform, serverUrl));
-    game::PlatformUtil::ResetCache();
-    platform->IsShowLoginUI = false;
-    platform->IsUseSDK = false;
-    driver = std::make_unique<sl::UITestDriver>(*scene);
-    driver->SetStepper([this] { Step(); });
-    game::MainGame::Event()->Subscribe(game::MainUIStateEventArgs::EventId(), this, [this](const sl::GameEventArgs& e) {
-      states.push_back(static_cast<const game::MainUIStateEventArgs&>(e).State);
-    });
-    EXPECT_TRUE(game::GameSetup::Start(*runtime, setup));
-  }
-  ~Game() {
-    if (auto* pool = game::MainGame::Event()) pool->UnsubscribeOwner(this);
-    driver.reset();
-    game::GameSetup::Shutdown(*runtime);
-    runtime.reset();
-  }
+       sl::render::Renderer* renderer = nullptr)
+      : Session(content, data, serverUrl, renderer) {}
 
-  std::string Procedure() const {
-    auto* procedures = game::MainGame::Procedure();
-    auto* p = procedures ? dynamic_cast<game::ProcedureBase*>(procedures->CurrentProcedure()) : nullptr;
-    return p ? p->ShortName() : std::string("none");
-  }
-  void Step(int n = 1) {
-    for (int i = 0; i < n; ++i) {
-      time->Advance(1.0 / 60.0);
-      runtime->Step();
-      ++frame;
-      // The server answers in real time; give its thread a moment.
-      if (frame % 16 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
-  void Seconds(double s) { Step(static_cast<int>(s * 60.0 + 0.5)); }
-  bool StepUntil(const std::function<bool()>& done, long budget = 20000) {
-    for (long i = 0; i < budget; ++i) {
-      if (done()) return true;
-      Step();
-    }
-    return done();
-  }
-  bool LoadingUp() const {
-    for (sl::UIForm* f : UI().GetAllLoadedUIForms()) {
-      if (f->LogicAs<game::LoadingUI>()) return true;
-    }
-    return false;
-  }
-  sl::UIManager& UI() const { return *game::MainGame::UI(); }
-  game::MainUI* Main() const {
-    return dynamic_cast<game::MainUI*>(game::UIExtension::GetUIForm(UI(), game::UIType::MainUI));
-  }
   bool MainUp() const {
     game::MainUI* m = Main();
     return m && m->Visible() && m->Alpha() >= 1.f && !LoadingUp();
-  }
-  game::PlayerProfile* Profile() const {
-    auto* store = game::MainGame::GetSvrData();
-    return store ? store->Get<game::PlayerProfile>(game::UserDataType::PlayerProfile) : nullptr;
   }
   sl::GameObject* At(const std::string& path) const {
     game::MainUI* m = Main();
@@ -210,12 +128,6 @@ class Game {
   }
   int Count(game::MainUIState s) const { return static_cast<int>(std::count(states.begin(), states.end(), s)); }
 
-  std::shared_ptr<sl::ManualTimeSource> time;
-  std::unique_ptr<sl::Runtime> runtime;
-  sl::Scene* scene = nullptr;
-  std::unique_ptr<sl::UITestDriver> driver;
-  std::vector<game::MainUIState> states;
-  long frame = 0;
 };
 
 std::string CellName(const game::GetMoneyCell& cell) {

@@ -44,6 +44,7 @@
 #include "platform/framework/ProcedureManager.h"
 #include "platform/net/WebRequestManager.h"
 #include "platform/scene/ComponentTypeRegistry.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Screen.h"
 #include "platform/store/KeyValueStore.h"
@@ -110,7 +111,9 @@ struct SessionOptions {
 
 class Session {
  public:
-  Session(const fs::path& content, const fs::path& data, const std::string& serverUrl) {
+  // With a renderer the game is drawn off-screen at 720 x 1280.
+  Session(const fs::path& content, const fs::path& data, const std::string& serverUrl,
+          sl::render::Renderer* renderer = nullptr) {
     RegisterTestTypes();
     sl::RuntimeOptions options;
     options.fixedDelta = 1.0 / 60.0;
@@ -126,7 +129,11 @@ class Session {
     framework.resources.contentRoot = content.string();
     framework.resources.mode = sl::ResourceMode::Package;
     sl::InstallFramework(*runtime, framework);
-    runtime->Emplace<sl::Screen>(720, 1280);
+    auto& screen = runtime->Emplace<sl::Screen>(720, 1280);
+    if (renderer) {
+      renderer->ApplyToScreen(screen);
+      runtime->Provide<sl::render::Renderer>(renderer);
+    }
     scene = &runtime->Emplace<sl::Scene>(*runtime);
     runtime->Emplace<sl::UIInput>(*runtime, *scene);
     runtime->Emplace<sl::KeyValueStore>(*runtime, (data / "playerdata.db").string());
