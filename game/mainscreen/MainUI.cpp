@@ -22,6 +22,7 @@
 #include "game/economy/GetMoneyCell.h"
 #include "game/server/GetSvrDataComponent.h"
 #include "game/shell/AssetUtility.h"
+#include "game/services/AdSuitSource.h"
 #include "game/shell/MainGame.h"
 #include "game/shell/ModuleComponent.h"
 #include "game/shell/TaskComponent.h"
@@ -126,10 +127,6 @@ const std::vector<MainUI::ButtonRoute>& MainUI::Buttons() {
   return buttons;
 }
 
-MainUI::SuitPieceTypeQuery& MainUI::NextSuitPieceType() {
-  static SuitPieceTypeQuery query;
-  return query;
-}
 
 std::string MainUI::HundredthsText(double value) {
   if (!std::isfinite(value)) return "0";
@@ -456,7 +453,9 @@ void MainUI::RefreshTask() {
 
 void MainUI::RefreshADBtn() {
   if (!ADBtn) return;
-  int pieceType = NextSuitPieceType() ? NextSuitPieceType()(kAdSuitType, -1) : -1;
+  // The fragment kind the next level of the advertised suit needs, from the
+  // suit module (-1: no next level).
+  int pieceType = AdSuitSource::Current().GetSuitPieceTypeBySuitTypeAndLevel(kAdSuitType, -1);
   auto* tools = MainGame::Tools();
   int tips = tools ? tools->GetTipsValue(kAdTipsId) : 0;
   ADBtn->SetActive(pieceType == tips);

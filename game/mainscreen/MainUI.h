@@ -97,12 +97,6 @@ class MainUI : public sl::Cloneable<MainUI, UGUIForm> {
   };
   static const std::vector<ButtonRoute>& Buttons();
 
-  // The fragment kind the next level of a suit needs (type, level; -1 for
-  // the current level), -1 when there is none. The suit module answers it
-  // once it is connected; until then there is no next level.
-  using SuitPieceTypeQuery = std::function<int(int type, int level)>;
-  static SuitPieceTypeQuery& NextSuitPieceType();
-
   // Money texts: to the nearest hundredth, without trailing zeros.
   static std::string HundredthsText(double value);
 

@@ -8,7 +8,9 @@
 #include "game/data/WardrobeRows.h"
 #include "game/server/GetSvrDataComponent.h"
 #include "game/services/AdModule.h"
+#include "game/services/ADSuitCell.h"
 #include "game/services/AdSuitSource.h"
+#include "game/uikit/PooledCellSource.h"
 #include "game/services/SuitCellUICellData.h"
 #include "game/shell/MainGame.h"
 #include "game/shell/ModuleComponent.h"
@@ -42,6 +44,12 @@ void ADUI::OnInit(const std::any& userData) {
   GoADBtn = Owner().Find("Panel/GoADBtn");
   GoSuitBtn = Owner().Find("Panel/GoSuitBtn");
   if (auto* go = Owner().Find("Panel/scrollRect")) scrollRect = go->GetComponent<sl::LoopScrollRect>();
+  // Shipped cell layouts carry no logic: each pooled level cell gets its ADSuitCell.
+  if (scrollRect) {
+    scrollRect->SetCellSource(MakePooledCellSource([](const std::string& name, sl::GameObject& cell) {
+      if (name == "ADSuitCell" && !cell.GetComponent<ADSuitCell>()) cell.AddComponent<ADSuitCell>();
+    }));
+  }
   if (auto* go = Owner().Find("Panel/DebrisSlider")) DebrisSlider = go->GetComponent<sl::Slider>();
   if (auto* go = Owner().Find("Panel/Count")) Count = go->GetComponent<sl::Text>();
   if (auto* go = Owner().Find("Panel/Message")) Message = go->GetComponent<sl::Text>();

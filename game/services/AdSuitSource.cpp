@@ -12,6 +12,7 @@ class NoAdSuitSource final : public IAdSuitSource {
   int GetSuitDebrisUpLineByType(int, int) override { return -1; }
   int GetSuitPieceTypeBySuitTypeAndLevel(int, int) override { return -1; }
   int GetSuitDebrisCountByType(int) override { return 0; }
+  int GetSuitLevelByType(int) override { return 0; }
   bool AddSuitDebrisCount(int, int) override { return false; }
 };
 

@@ -21,6 +21,8 @@ class IAdSuitSource {
   virtual int GetSuitDebrisUpLineByType(int type, int level) = 0;
   virtual int GetSuitPieceTypeBySuitTypeAndLevel(int type, int level) = 0;
   virtual int GetSuitDebrisCountByType(int pieceType) = 0;
+  // The player's level of suit `type` (0: none yet).
+  virtual int GetSuitLevelByType(int type) = 0;
   // False, nothing changed, when the count would fall below 0.
   virtual bool AddSuitDebrisCount(int pieceType, int count) = 0;
 };

@@ -59,6 +59,16 @@ class ModuleComponent : public sl::FrameworkComponent {
     return it == dictModules.end() ? nullptr : dynamic_cast<T*>(it->second);
   }
 
+  // The first module, in registration order, that is also an I (an
+  // interface of the base that a feature's module implements), or null.
+  template <class I>
+  I* FindModule() const {
+    for (BaseModule* m : updateList) {
+      if (auto* found = dynamic_cast<I*>(m)) return found;
+    }
+    return nullptr;
+  }
+
   // Forgets the module (it is not released; the registry keeps owning what it
   // made, so references held elsewhere stay valid).
   void ReleaseModule(BaseModule* module);

@@ -6,6 +6,7 @@
 #include "game/data/UserDataType.h"
 #include "game/server/GetSvrDataComponent.h"
 #include "game/shell/MainGame.h"
+#include "game/shell/ModuleComponent.h"
 #include "game/stamina/StaminaManager.h"
 #include "platform/core/Log.h"
 
@@ -54,6 +55,11 @@ void PlayerRecordLink::ChangeStamina(int amount) {
 }
 
 void PlayerRecordLink::UnlockSkin(int clothesId) {
+  ModuleComponent* modules = MainGame::Module();
+  if (auto* unlocker = modules ? modules->FindModule<IRewardSkinUnlocker>() : nullptr) {
+    unlocker->UnlockRewardSkin(clothesId);
+    return;
+  }
   sl::Log::Warning("Clothes item " + std::to_string(clothesId) + " has no clothes module to unlock it");
 }
 

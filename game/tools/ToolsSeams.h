@@ -50,6 +50,16 @@ class IRewardReceiver {
   virtual void UnlockSkin(int clothesId) = 0;
 };
 
+// Who unlocks clothes for a gift-pack gain. The clothes module is one; the
+// reward finds it in the module registry, so the tools know no wardrobe.
+class IRewardSkinUnlocker {
+ public:
+  virtual ~IRewardSkinUnlocker() = default;
+  // Unlocks clothes item `clothesId` without the new-clothes form and without
+  // the effect, and keeps it; an item unlocked already is left alone.
+  virtual void UnlockRewardSkin(int clothesId) = 0;
+};
+
 // The player's integer attributes (PlayerProfile.GetIntValue).
 class IPlayerAttributes {
  public:

@@ -176,6 +176,16 @@ bool ChangeClothesModule::UnlockSkin(int id, bool isShowDialog, bool isShowEff) 
   return true;
 }
 
+void ChangeClothesModule::UnlockRewardSkin(int clothesId) {
+  if (!listLoaded_) InitProfile();
+  if (!listLoaded_) {
+    sl::Log::Error("ChangeClothesModule: clothes item " + std::to_string(clothesId) +
+                   " cannot be unlocked before the player record is loaded.");
+    return;
+  }
+  UnlockSkin(clothesId, false, false);
+}
+
 void ChangeClothesModule::StoreList() {
   if (!playerProfile) {
     GetSvrDataComponent* store = MainGame::GetSvrData();

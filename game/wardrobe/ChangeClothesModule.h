@@ -16,6 +16,7 @@
 
 #include "game/data/IdType.h"
 #include "game/shell/BaseModule.h"
+#include "game/tools/ToolsSeams.h"
 #include "platform/framework/DataTable.h"
 
 namespace sl {
@@ -32,7 +33,7 @@ class NPCFavorProfile;
 class AVGProfile;
 class SuitProfile;
 
-class ChangeClothesModule : public BaseModule {
+class ChangeClothesModule : public BaseModule, public IRewardSkinUnlocker {
  public:
   // The NPC type whose favour is the celebrity's live-room favour level.
   static constexpr int kCelebrityNpcType = 4;
@@ -50,6 +51,10 @@ class ChangeClothesModule : public BaseModule {
 
   // False when the id was unlocked already.
   bool UnlockSkin(int id, bool isShowDialog, bool isShowEff);
+  // A gift pack's or gift code's clothes: UnlockSkin(id, false, false).
+  // Reads the stored list first when that has not happened yet, so an early
+  // reward never overwrites it.
+  void UnlockRewardSkin(int clothesId) override;
   void SkinToRedDot(const ChangeClothesPrototype& changeClothesPrototype);
   bool CheckUnlockSkin(int id) const;
   const ChangeClothesPrototype* GetSkinPrototype(int id) const;

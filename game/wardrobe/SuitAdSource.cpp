@@ -36,6 +36,10 @@ int SuitAdSource::GetSuitDebrisCountByType(int pieceType) {
   SuitUIModule* m = Module();
   return m ? m->GetSuitDebrisCountByType(pieceType) : 0;
 }
+int SuitAdSource::GetSuitLevelByType(int type) {
+  SuitUIModule* m = Module();
+  return m ? m->CurrentLevel(type) : 0;
+}
 bool SuitAdSource::AddSuitDebrisCount(int pieceType, int count) {
   SuitUIModule* m = Module();
   return m && m->AddSuitDebrisCount(pieceType, count);

@@ -15,6 +15,7 @@ class SuitAdSource final : public IAdSuitSource {
   int GetSuitDebrisUpLineByType(int type, int level) override;
   int GetSuitPieceTypeBySuitTypeAndLevel(int type, int level) override;
   int GetSuitDebrisCountByType(int pieceType) override;
+  int GetSuitLevelByType(int type) override;
   bool AddSuitDebrisCount(int pieceType, int count) override;
 
   // Makes this the source AdSuitSource::Current() hands out.

@@ -51,6 +51,8 @@ class SuitUIModule : public BaseModule {
   const SuitPrototype* GetNextSuitItemDataByType(int type, int level);
   // The suit's highest level (its row count).
   int GetSuitLevelCountByType(int type) const;
+  // The player's level of suit `type` (0 without a suit record).
+  int CurrentLevel(int type) const;
   std::string GetSuitNameByType(int type) const;
   std::string GetSuitIconByType(int type, bool isBig) const;
   std::string GetSuitDebrisIconByType(int type) const;
@@ -69,7 +71,6 @@ class SuitUIModule : public BaseModule {
  private:
   void LoadDebris();
   void StoreDebris();
-  int CurrentLevel(int type) const;
   const SuitPrototype* RowOfLevel(int type, int level) const;
   const SuitPlusPrototype* PlusRow(int type) const;
   static SuitProfile* Suits();

@@ -7,6 +7,9 @@
 #include <map>
 #include <optional>
 
+#include "game/wardrobe/SuitUIModule.h"
+#include "game/wardrobe/SuitAdSource.h"
+#include "game/services/AdSuitSource.h"
 #include "game/data/PlayerAttributeEvents.h"
 #include "game/data/SharedRows.h"
 #include "game/data/ToolsRows.h"
@@ -239,6 +242,22 @@ TEST_F(MainScreenTest, HighlightFramesStandWhereTheTaskPointsAndGoAfterTheirTime
   EXPECT_TRUE(main->Highlights().empty());
 }
 
+// The suits the ad form offers, with a scripted next piece; the rest is empty.
+class ScriptedSuits final : public game::IAdSuitSource {
+ public:
+  explicit ScriptedSuits(std::function<int(int, int)> next) : next_(std::move(next)) {}
+  const game::SuitPrototype* GetSuitItemDataByType(int, int) override { return nullptr; }
+  const game::SuitPrototype* GetNextSuitItemDataByType(int, int) override { return nullptr; }
+  int GetSuitDebrisUpLineByType(int, int) override { return -1; }
+  int GetSuitPieceTypeBySuitTypeAndLevel(int type, int level) override { return next_(type, level); }
+  int GetSuitDebrisCountByType(int) override { return 0; }
+  int GetSuitLevelByType(int) override { return 0; }
+  bool AddSuitDebrisCount(int, int) override { return false; }
+
+ private:
+  std::function<int(int, int)> next_;
+};
+
 TEST_F(MainScreenTest, TheAdButtonShowsExactlyWhenTheNextSuitLevelNeedsTheAdvertisedPiece) {
   auto s = Boot();
   MainUI* main = s->Main();
@@ -246,31 +265,39 @@ TEST_F(MainScreenTest, TheAdButtonShowsExactlyWhenTheNextSuitLevelNeedsTheAdvert
   sl::GameObject* ad = main->Owner().Find("SafePanel/RightBar/ADBtn");
   ASSERT_NE(ad, nullptr);
   const int tips = game::MainGame::Tools()->GetTipsValue(MainUI::kAdTipsId);
+
+  // The suit module answers: a new player's next level of suit 6 needs the
+  // advertised piece, so the button is up and opens the ad form.
+  auto* suits = game::MainGame::Module()->GetModule<game::SuitUIModule>();
+  ASSERT_NE(suits, nullptr);
+  ASSERT_EQ(suits->GetSuitPieceTypeBySuitTypeAndLevel(MainUI::kAdSuitType, -1), tips);
+  s->Refresh(UIType::MainUI, {7});
+  EXPECT_TRUE(ad->ActiveSelf());
+
   struct Case {
     const char* name;
-    std::function<int(int, int)> query;
+    std::function<int(int, int)> next;
     bool visible;
   };
   std::vector<Case> cases = {
       {"the advertised piece", [tips](int, int) { return tips; }, true},
       {"another piece", [tips](int, int) { return tips + 1; }, false},
       {"no next level", [](int, int) { return -1; }, tips == -1},
-      {"no suit module", {}, tips == -1},
   };
   int askedType = 0, askedLevel = 0;
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
-    MainUI::NextSuitPieceType() = c.query ? [&, q = c.query](int type, int level) {
+    game::AdSuitSource::SetCurrent(std::make_shared<ScriptedSuits>([&, q = c.next](int type, int level) {
       askedType = type;
       askedLevel = level;
       return q(type, level);
-    } : MainUI::SuitPieceTypeQuery();
+    }));
     s->Refresh(UIType::MainUI, {7});
     EXPECT_EQ(ad->ActiveSelf(), c.visible);
   }
   EXPECT_EQ(askedType, 6);
   EXPECT_EQ(askedLevel, -1);
-  MainUI::NextSuitPieceType() = {};
+  game::SuitAdSource::Install();
 }
 
 TEST_F(MainScreenTest, ACoveringFormPausesTheMainFormAndHidesTheStageUntilItGoes) {

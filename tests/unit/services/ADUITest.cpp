@@ -2,10 +2,12 @@
 // one fragment of the ad suit; enough fragments offer the way to the suits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "ServicesRig.h"
 #include "game/data/IdType.h"
+#include "game/services/ADSuitCell.h"
 #include "game/services/ADUI.h"
 #include "game/services/SuitCellUICellData.h"
 #include "game/uikit/LoopCellModule.h"
@@ -34,6 +36,27 @@ TEST(ADUI, ListsTheAdSuitsLevelsAndTheFragmentsTowardTheNextOne) {
   EXPECT_EQ(cells->GetADSuitCellData(2)->Level, 3);
   EXPECT_EQ(servicestest::Rig::TextOf(*form, "Panel/Count"), "0/10");
   EXPECT_EQ(servicestest::Rig::TextOf(*form, "Panel/Message"), "下一解锁部件:解锁金色话筒");
+}
+
+// Each listed level is drawn by its ADSuitCell: "好礼" + level, the level's
+// description, the icon unless it is "0", and the mark once the suit has it.
+TEST(ADUI, EachLevelsCellShowsItsRow) {
+  AdFormRig rig;
+  ASSERT_TRUE(rig.LoadCells({"ADSuitCell"}));
+  auto* form = rig.Open();
+  ASSERT_NE(form, nullptr);
+  rig.Step(3);
+  auto cells = form->Owner().GetComponentsInChildren<game::ADSuitCell>();
+  ASSERT_EQ(cells.size(), 3u) << "one filled cell per level of the shipped ad suit";
+  std::sort(cells.begin(), cells.end(), [](auto* a, auto* b) { return a->Data()->Level < b->Data()->Level; });
+  const char* messages[] = {"解锁金色话筒", "灯光收益+10%", "灯光收益+25%"};
+  for (size_t i = 0; i < cells.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(cells[i]->LevelText(), "好礼" + std::to_string(i + 1));
+    EXPECT_EQ(cells[i]->MessageText(), messages[i]);
+    EXPECT_TRUE(cells[i]->IconShown()) << "every shipped level names a small icon";
+    EXPECT_FALSE(cells[i]->Obtained()) << "a new player has no level of the suit";
+  }
 }
 
 TEST(ADUI, AWatchedAdGrantsOneFragmentOnceAndOffersTheSuitsWhenEnough) {

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "../services/ServicesRig.h"
+#include "game/shell/MainGame.h"
+#include "game/shell/ModuleComponent.h"
+#include "game/wardrobe/ChangeClothesModule.h"
 #include "game/data/IdType.h"
 #include "game/server/ExchangeCodeModule.h"
 #include "game/settings/OptionsUI.h"
@@ -192,6 +195,28 @@ TEST(OptionsUI, GiftCodesAgainstTheLocalServer) {
   ASSERT_NE(rig.Codes()->LastGrantedPack(), nullptr);
   EXPECT_EQ(rig.Codes()->LastGrantedPack()->Id(), 1);
   EXPECT_FALSE(log.Has("STAGELIGHT"));
+}
+
+// The shipped code MUQINGHE grants pack 3 with the clothes 休闲卫衣 (12):
+// the clothes module unlocks it and the player record keeps it.
+TEST(OptionsUI, AGiftCodesClothesAreUnlockedByTheClothesModule) {
+  OptionsRig rig;
+  servicestest::LogCapture log;
+  ASSERT_TRUE(rig.StartServerAndLogIn());
+  auto* clothes = game::MainGame::Module()->GetModule<game::ChangeClothesModule>();
+  ASSERT_NE(clothes, nullptr);
+  ASSERT_FALSE(clothes->CheckUnlockSkin(12));
+  auto* form = rig.Open();
+  ASSERT_NE(form, nullptr);
+  rig.Type(*form, "MUQINGHE");
+  ASSERT_TRUE(rig.Click(*form, "Panel/ExchangeBtn"));
+  ASSERT_TRUE(rig.StepUntil([&] { return rig.DialogCount() > 0; }));
+  rig.Step(2);
+  EXPECT_EQ(rig.Dialog().first, "兑换成功");
+  EXPECT_TRUE(clothes->CheckUnlockSkin(12));
+  const std::string kept = rig.Profile()->GetStringValue(IdType::UnlockSkin);
+  EXPECT_NE(("|" + kept + "|").find("|12|"), std::string::npos) << kept;
+  EXPECT_FALSE(log.Has("no clothes module"));
 }
 
 TEST(OptionsUI, ClosedGiftCodesAreRefusedWithTheServersWord) {

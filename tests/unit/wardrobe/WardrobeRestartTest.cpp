@@ -8,7 +8,10 @@
 #include "../../integration/records/RecordsHarness.h"
 #include "WardrobeRig.h"
 #include "game/server/PlatformUtil.h"
+#include "game/shell/MainGame.h"
 #include "game/shell/MainGamePlatform.h"
+#include "game/tools/GiftPackReward.h"
+#include "game/tools/ToolsComponent.h"
 #include "platform/core/Log.h"
 
 namespace wardrobetest {
@@ -85,6 +88,37 @@ TEST_F(WardrobeRestartTest, SuitLevelsFragmentsAndUnlockedClothesComeBack) {
     ASSERT_TRUE(w.suits->AddSuitDebrisCount(2, 35));
     EXPECT_EQ(w.suits->SuitLevelUp(2), game::SuitLevelUpResult::LevelledUp);
     EXPECT_EQ(w.Suit()->SuitItemAddCoin, "ClothesLevel,25");
+  }
+}
+
+// A gift pack (the reward of the shipped pack 4: coins, 元气马尾 and
+// 珍珠耳钉) unlocks its clothes through the clothes module, kept by the next run.
+TEST_F(WardrobeRestartTest, AGiftPacksClothesAreUnlockedAndComeBack) {
+  std::filesystem::create_directories(client);
+  {
+    GameRun first(client, server.Url());
+    ASSERT_TRUE(first.Login("礼包玩家"));
+    ASSERT_EQ(first.Load(), 10u) << "a new player";
+    WardrobeRig& w = *first.w;
+    ASSERT_FALSE(w.clothes->CheckUnlockSkin(2));
+    ASSERT_FALSE(w.clothes->CheckUnlockSkin(21));
+    sl::Log::ClearCaptured();
+    game::MainGame::Tools()->GrantReward(game::GiftPackReward::Read("1001,1,M|1032,2,|1034,21,"));
+    EXPECT_TRUE(w.clothes->CheckUnlockSkin(2));
+    EXPECT_TRUE(w.clothes->CheckUnlockSkin(21));
+    for (const auto& m : sl::Log::Captured()) EXPECT_EQ(m.text.find("no clothes module"), std::string::npos) << m.text;
+    // A second grant of the same clothes changes nothing.
+    const std::string kept = w.Player()->GetStringValue(IdType::UnlockSkin);
+    game::MainGame::Tools()->GrantReward(game::GiftPackReward::Read("1001,1,M|1032,2,|1034,21,"));
+    EXPECT_EQ(w.Player()->GetStringValue(IdType::UnlockSkin), kept);
+    ASSERT_TRUE(first.SyncAll());
+  }
+  {
+    GameRun second(client, server.Url());
+    ASSERT_TRUE(second.Login("礼包玩家"));
+    EXPECT_EQ(second.Load(), 0u);
+    EXPECT_TRUE(second.w->clothes->CheckUnlockSkin(2));
+    EXPECT_TRUE(second.w->clothes->CheckUnlockSkin(21));
   }
 }
 
