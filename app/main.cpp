@@ -165,6 +165,18 @@ std::string DefaultContentDir() {
   return "content";
 }
 
+// The gift codes the local game server serves, as stagelight-server is
+// given them: the table shipped in the source tree, else one beside the
+// content folder; empty when neither is there.
+std::string DefaultGiftCodes(const std::string& content) {
+  std::error_code ec;
+  for (auto path : {std::filesystem::path(STAGELIGHT_SOURCE_DIR) / "gameserver" / "codes.tsv",
+                    std::filesystem::path(content) / ".." / "gameserver" / "codes.tsv"}) {
+    if (std::filesystem::is_regular_file(path, ec)) return path.string();
+  }
+  return {};
+}
+
 // The player's data is private: the folder is made for its user only.
 bool MakeDataDir(const std::string& dir) {
   std::error_code ec;
@@ -281,6 +293,8 @@ int main(int argc, char** argv) {
   if (serverUrl.empty()) {
     gameserver::GameServerOptions serverOptions;
     serverOptions.databasePath = (data / "gameserver.db").string();
+    serverOptions.giftCodesPath = DefaultGiftCodes(args.content);
+    if (serverOptions.giftCodesPath.empty()) sl::Log::Warning("No gift-code table found; the local game server knows no gift codes.");
     localServer = std::make_unique<gameserver::GameServer>(serverOptions);
     int port = localServer->Start("127.0.0.1", 0);
     if (port > 0 && !AnswersOnLoopback(port, 5000)) {
@@ -352,6 +366,7 @@ int main(int argc, char** argv) {
     sl::render::UIInputSink sink(input, &runtime);
     sl::render::WindowLoopOptions loop;
     loop.maxFrames = args.frames ? *args.frames : 0;
+    loop.stopRequested = [] { return g_stop != 0; };
     stepped = sl::render::FrameLoop::RunWindowed(runtime, scene, *renderer, sink, loop);
   }
 

@@ -391,7 +391,8 @@ int GameStore::PlaceOf(int accountId, std::string_view rankType) {
       "SELECT COUNT(*) FROM rank_points WHERE rank_type = ?1 AND (points > ?2 OR (points = ?2 AND account_id < ?3))");
   ahead.Bind(1, rankType).Bind(2, points).Bind(3, accountId);
   ahead.Step();
-  return static_cast<int>(ahead.Int(0)) + 1;
+  // The protocol counts places from 0 (-1: not ranked); the card adds 1.
+  return static_cast<int>(ahead.Int(0));
 }
 
 void GameStore::ReplaceGiftCodes(const std::vector<GiftCode>& codes) {

@@ -22,6 +22,8 @@
 #include "game/ui/UIType.h"
 #include "platform/uimanager/UIManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/ui/UIInput.h"
 
 namespace game {
 
@@ -55,6 +57,7 @@ void ConnectExitDialog(MainGamePlatform& platform) {
     bool dialogUp = !path.empty() && (ui->HasUIForm(path) || ui->IsLoadingUIForm(path));
     if (*shown && dialogUp) return;
     *shown = true;
+    sl::Log::Info("The back key opens the exit dialog.");
     DialogParams params;
     params.Mode = 2;
     params.Message = MainGamePlatform::kExitMessage;
@@ -111,6 +114,12 @@ void BootWiring::Connect(BootServices& boot) {
   }
   if (auto* platform = MainGame::Resolve<MainGamePlatform>()) {
     ConnectExitDialog(*platform);
+    // The back key is Escape on this platform's input (the phone's back button).
+    Fill(platform->BackKeyPressed, [] {
+      sl::Runtime* rt = MainGame::Runtime();
+      auto* input = rt ? rt->Find<sl::UIInput>() : nullptr;
+      return input && input->BackKeyDown();
+    });
     Fill(boot.IsShowLoginUI, [] {
       auto* platform = MainGame::Resolve<MainGamePlatform>();
       return platform ? platform->IsShowLoginUI : true;

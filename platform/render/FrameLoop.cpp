@@ -18,6 +18,7 @@ long long FrameLoop::RunWindowed(Runtime& runtime, const Scene& scene, Renderer&
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   long long frames = 0;
   while (!runtime.QuitRequested()) {
+    if (options.stopRequested && options.stopRequested()) break;
     Uint64 start = SDL_GetPerformanceCounter();
     if (!renderer.PumpInput(input)) break;
     runtime.Step();

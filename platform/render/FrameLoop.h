@@ -8,6 +8,7 @@
 //   RunHeadless   steps the runtime N frames with nothing on screen, then
 //                 draws the scene once (the frame after those N) into the
 //                 renderer and, when given a path, writes it as PNG.
+#include <functional>
 #include <string>
 
 namespace sl {
@@ -24,6 +25,9 @@ struct WindowLoopOptions {
   double targetFps = 60.0;
   // Stop after this many frames (0: run until closed), for scripted runs.
   long long maxFrames = 0;
+  // Asked before every frame; true ends the loop as closing the window does
+  // (the executable's stop signals, which SDL leaves to their handler).
+  std::function<bool()> stopRequested;
 };
 
 class FrameLoop {

@@ -1,3 +1,8 @@
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,6 +10,7 @@
 
 #include "game/data/CoreTables.h"
 #include "tests/content/ContentTables.h"
+#include "platform/json/Json.h"
 #include "tests/content/CoreContentCheck.h"
 
 namespace {
@@ -40,6 +46,43 @@ void ExpectExactly(const content::Problems& found, const std::vector<std::string
     for (const auto& e : expected) known = known || line.find(e) != std::string::npos;
     if (!known) ADD_FAILURE() << "unexpected: " << line;
   }
+}
+
+// The shipped content with the main form's layout stripped of its tutorial
+// targets: the first step of a new player points at nothing and is reported
+// (the tutorial would stop there); the upgrade anchors the cells place at run
+// time and the steps of forms not built yet are not.
+TEST(CoreContent, ATutorialStepWithoutItsTargetInTheFormsLayoutIsReported) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("sl_guide_targets_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::copy(content::ShippedRoot(), root, fs::copy_options::recursive);
+  const fs::path layout = root / "Assets/GameResources/UI/UIPanel/MainUI.json";
+  std::ifstream in(layout, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  in.close();
+  auto json = sl::json::Parse(text.str());
+  std::function<void(sl::json::Json&)> strip = [&](sl::json::Json& node) {
+    if (auto comps = node.find("components"); comps != node.end()) {
+      sl::json::Json kept = sl::json::Json::array();
+      for (auto& comp : *comps) {
+        if (comp.value("type", std::string()) != "GuideTarget") kept.push_back(comp);
+      }
+      *comps = kept;
+    }
+    if (auto children = node.find("children"); children != node.end()) {
+      for (auto& child : *children) strip(child);
+    }
+  };
+  strip(json);
+  std::ofstream(layout, std::ios::binary) << json.dump(1);
+  auto result = content::CheckCoreContent(root.string());
+  fs::remove_all(root);
+  ExpectExactly(result.Found, {
+      "Guide row 1, column Id: no layout of 主界面 carries GuideTarget 1",
+      "Guide row 12, column Id: no layout of 主界面 carries GuideTarget 12",
+  });
 }
 
 // The fixture holds one table of every kind of fault the check looks for;

@@ -1,6 +1,8 @@
 #include "tests/content/CoreContentCheck.h"
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <limits>
 #include <map>
 #include <set>
@@ -14,6 +16,8 @@
 #include "game/data/ToolsRows.h"
 #include "game/data/WardrobeRows.h"
 #include "platform/core/Paths.h"
+#include "platform/core/NumberText.h"
+#include "platform/json/Json.h"
 #include "platform/expr/Expression.h"
 
 namespace content {
@@ -623,6 +627,80 @@ void CheckGuide(const Core& c, Problems& p) {
   }
 }
 
+// The forms that exist, by the label of their tutorial steps (column 0 of
+// Guide, "主界面:通告按钮"), with the layouts whose GuideTarget ids the
+// steps point at, and the ids their cells place at run time (GetMoneyCell's
+// upgrade anchors). A step of a form not listed here belongs to a form not
+// built yet and is checked when that form comes.
+struct GuideForm {
+  const char* label;
+  std::vector<const char*> layouts;
+  std::set<int> placedAtRunTime;
+};
+
+const std::vector<GuideForm>& GuideForms() {
+  static const std::vector<GuideForm> forms = {
+      {"主界面", {"UI/UIPanel/MainUI.json", "UI/UICell/GetMoneyCell.json"}, {8, 9, 10, 11}},
+  };
+  return forms;
+}
+
+void CollectGuideTargets(const sl::json::Json& node, std::set<int>& ids) {
+  if (!node.is_object()) return;
+  if (auto comps = node.find("components"); comps != node.end() && comps->is_array()) {
+    for (const auto& comp : *comps) {
+      if (!comp.is_object()) continue;
+      auto type = comp.find("type");
+      auto id = comp.find("TargetId");
+      if (type != comp.end() && type->is_string() && type->get<std::string>() == "GuideTarget" && id != comp.end() &&
+          id->is_number_integer()) {
+        ids.insert(id->get<int>());
+      }
+    }
+  }
+  if (auto children = node.find("children"); children != node.end() && children->is_array()) {
+    for (const auto& child : *children) CollectGuideTargets(child, ids);
+  }
+}
+
+// Every step of a form that exists points at a target that form carries: a
+// step without one stops the tutorial for good ("没有找到TargetId=1的物体！").
+void CheckGuideTargets(const std::string& root, const Core& c, Problems& p) {
+  const auto& t = c.Guide;
+  if (!t.Loaded()) return;
+  std::ifstream in(TablePath(root, t.Name()), std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    const std::string label = line.substr(0, tab);
+    const size_t end = line.find('\t', tab + 1);
+    const auto id = sl::ParseInt(line.substr(tab + 1, end == std::string::npos ? std::string::npos : end - tab - 1));
+    if (!id) continue;
+    for (const GuideForm& form : GuideForms()) {
+      if (label.rfind(std::string(form.label) + ":", 0) != 0) continue;
+      std::set<int> ids = form.placedAtRunTime;
+      bool anyLayout = false;
+      for (const char* layout : form.layouts) {
+        std::ifstream file(root + "/Assets/GameResources/" + layout, std::ios::binary);
+        if (!file) continue;
+        anyLayout = true;
+        std::stringstream text;
+        text << file.rdbuf();
+        try {
+          CollectGuideTargets(sl::json::Parse(text.str()), ids);
+        } catch (const std::exception& e) {
+          p.AddTable(layout, std::string("does not parse: ") + e.what());
+        }
+      }
+      if (anyLayout && !ids.count(*id)) {
+        p.Add(t, *id, "Id", "no layout of " + std::string(form.label) + " carries GuideTarget " + std::to_string(*id));
+      }
+    }
+  }
+}
+
 void CheckTasks(const Core& c, const Feature& f, Problems& p) {
   const auto& t = c.Task;
   if (!t.Loaded()) return;
@@ -968,6 +1046,7 @@ CoreCheckResult CheckCoreContent(const std::string& root) {
   CheckTips(c, f, p);
   CheckFansFormula(c, p);
   CheckGuide(c, p);
+  CheckGuideTargets(root, c, p);
   CheckTasks(c, f, p);
   CheckClothesLevel(c, units, p);
   CheckUpgradePath(c, p);

@@ -217,6 +217,43 @@ class MainForm : public ::testing::Test {
   static inline int port = 0;
 };
 
+// A new player, with a data directory of their own: the prologue's dialog
+// ends in the main form, whose first tutorial step points at the schedule
+// button; tapping it there records the step and the tutorial moves on.
+TEST_F(MainForm, ANewPlayerPlaysTheFirstTutorialStepOnTheMainForm) {
+  fs::path fresh = dir.path / "fresh";
+  fs::create_directories(fresh);
+  sl::Log::SetCaptureEnabled(true);
+  sl::Log::ClearCaptured();
+  struct StopCapture {
+    ~StopCapture() { sl::Log::SetCaptureEnabled(false); }
+  } stopCapture;
+  Game g(suiteDir->path / "content", fresh, Url());
+  ASSERT_TRUE(g.StepUntil([&] { return g.Procedure() == "ProcedureMainGame"; })) << "stopped at " << g.Procedure();
+  auto dialogButton = [&]() -> sl::GameObject* {
+    auto attribute = game::UIExtension::GetUIDefineAttribute(game::UIType::DialogForm);
+    if (!attribute) return nullptr;
+    for (sl::UIForm* f : g.UI().GetUIForms(game::UIExtension::AssetPath(*attribute))) {
+      auto* form = f->LogicAs<game::UGUIForm>();
+      sl::GameObject* mode = form ? form->Owner().FindChildRecursive("Mode1") : nullptr;
+      if (mode && mode->ActiveInHierarchy() && form->Alpha() >= 1.f) return mode->Find("Confirm");
+    }
+    return nullptr;
+  };
+  ASSERT_TRUE(g.StepUntil([&] { return dialogButton() != nullptr; }, 3000)) << "no prologue dialog";
+  ASSERT_TRUE(g.driver->Click(dialogButton()));
+  ASSERT_TRUE(g.StepUntil([&] { return g.MainUp(); }, 3000)) << "the main form did not come up";
+  EXPECT_EQ(g.Profile()->GetIntValue(game::IdType::CurrentGuideId), 0);
+  auto guide = [&] { return game::UIExtension::GetUIForm(g.UI(), game::UIType::GuideUI); };
+  ASSERT_TRUE(g.StepUntil([&] { return guide() && guide()->Alpha() >= 1.f; }, 600)) << "the first step never showed";
+  for (const auto& m : sl::Log::Captured()) EXPECT_EQ(m.text.find("没有找到TargetId"), std::string::npos) << m.text;
+  sl::GameObject* target = g.At("SafePanel/BottomBar/ScheduleBtn");
+  ASSERT_NE(target, nullptr);
+  EXPECT_TRUE(g.driver->Click(target));
+  ASSERT_TRUE(g.StepUntil([&] { return g.Profile()->GetIntValue(game::IdType::CurrentGuideId) == 1; }, 600))
+      << "the tap on the target did not record step 1";
+}
+
 TEST_F(MainForm, AReturningPlayerPlaysOnTheMainForm) {
   auto g = Boot();
   ASSERT_TRUE(g->MainUp());

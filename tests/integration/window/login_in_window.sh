@@ -3,7 +3,9 @@
 # with the in-process game server and the login form, types a name into the
 # test login form and clicks the login button with xdotool (at the points the
 # layout puts them, scaled to the window), then checks that the game got to
-# ProcedureMainGame and logged the login.
+# ProcedureMainGame and logged the login; then presses Escape (the back key),
+# which opens the exit dialog, and ends the game with SIGTERM, which stops
+# it as closing the window does.
 #
 #   login_in_window.sh STAGELIGHT LOGIN_LAYOUT_JSON
 #
@@ -13,7 +15,7 @@ set -uo pipefail
 game="${1:?usage: login_in_window.sh STAGELIGHT LOGIN_LAYOUT_JSON}"
 layout="${2:?usage: login_in_window.sh STAGELIGHT LOGIN_LAYOUT_JSON}"
 name="tester-xvfb-$$"
-frames=1500
+frames=100000
 
 for tool in Xvfb xdotool python3; do
   if ! command -v "$tool" >/dev/null 2>&1; then
@@ -140,8 +142,18 @@ xdotool mousemove --window "$wid" "$bx" "$by" click 1 || fail "xdotool could not
 logged_in() { grep -q "登录成功" "$tmp/data/current.log" 2>/dev/null; }
 wait_for 20 logged_in || fail "no login after the click (see the log)"
 
-# The game ends by itself after its frames.
-wait_for 40 bash -c "! kill -0 $game_pid 2>/dev/null" || fail "the game did not stop after $frames frames"
+main_game() { grep -q "ProcedureMainGame" "$tmp/data/current.log" 2>/dev/null; }
+wait_for 20 main_game || fail "the start-up never reached the main game"
+sleep 1
+
+# Escape is the back key: it opens the exit dialog.
+xdotool key --window "$wid" Escape || fail "xdotool could not press Escape"
+exit_dialog() { grep -q "The back key opens the exit dialog." "$tmp/data/current.log" 2>/dev/null; }
+wait_for 10 exit_dialog || fail "Escape did not open the exit dialog"
+
+# SIGTERM stops the game in its window as a normal exit does.
+kill -TERM "$game_pid"
+wait_for 40 bash -c "! kill -0 $game_pid 2>/dev/null" || fail "the game did not stop on SIGTERM"
 wait "$game_pid"
 rc=$?
 game_pid=""

@@ -58,14 +58,15 @@ TEST_F(RankTest, TheListIsInDescendingOrderWithPlacesFromOne) {
   EXPECT_EQ(list.Code, "1");
   EXPECT_EQ(list.NextTime, now.load() + 90'000);
 
-  // Places count beyond the listed rows; no points means no place.
-  EXPECT_EQ(List(a).SelfRank, 2);
-  EXPECT_EQ(List(b).SelfRank, 1);
-  EXPECT_EQ(List(c).SelfRank, 4);
+  // Places count from 0 beyond the listed rows (the card shows place + 1);
+  // no points means no place.
+  EXPECT_EQ(List(a).SelfRank, 1);
+  EXPECT_EQ(List(b).SelfRank, 0);
+  EXPECT_EQ(List(c).SelfRank, 3);
   EXPECT_EQ(List(e).SelfRank, -1);
   auto self = ReadReply<game::GetSelfRankCallbackData>(
       PostRecord("/rank/selfRank/", game::GetSelfRankData{c.accountId, "hot"}, c.token));
-  EXPECT_EQ(self.SelfRank, 4);
+  EXPECT_EQ(self.SelfRank, 3);
 }
 
 TEST_F(RankTest, OnlyTheHotRankTypeIsKnown) {
