@@ -581,9 +581,10 @@ void MessageBoardUI::OpenBigGiftDialog() {
   params.Mode = 2;
   params.Title = row ? row->liwuname : std::string();
   params.Message = "是否看广告领取？";
-  params.ConfirmText = "否";
-  params.CancelText = "是";
-  params.OnClickCancel = [this, alive](const std::any&) {
+  // "是" (watch the video) is the main button; "否" leaves the gift where it is.
+  params.ConfirmText = "是";
+  params.CancelText = "否";
+  params.OnClickConfirm = [this, alive](const std::any&) {
     if (alive.expired()) return;
     auto& services = MessageBoardServices::Get();
     auto answer = [this, alive](bool ok) {

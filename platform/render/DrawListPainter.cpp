@@ -344,22 +344,14 @@ void DrawListPainter::DrawText(const TextCommand& c) {
       if (!DrawsNothing(g.codePoint)) {
         const GlyphCache::Glyph* glyph = glyphs_.Get(g.codePoint, px, g.bold, g.italic);
         if (glyph) {
-          float w = static_cast<float>(glyph->width), h = static_cast<float>(glyph->height);
+          const float w = static_cast<float>(glyph->width);
           SDL_SetTextureColorMod(glyph->texture, color.r, color.g, color.b);
           SDL_SetTextureAlphaMod(glyph->texture, color.a);
-          // A glyph wider than its measured cell is shrunk into it, so text
-          // never spills past the width the layout promised; others are
-          // centred in their cell at their own size.
-          if (w > cellW + 0.5f && w > 0) {
-            float f = cellW / w;
-            w *= f;
-            h *= f;
-            float y = baseline - static_cast<float>(gm.ascent) * f;
-            Copy(renderer_, glyph->texture, nullptr, cellX, y, w, h);
-          } else {
-            CopyAtOwnSize(renderer_, glyph->texture, cellX + (cellW - w) * 0.5f,
-                          baseline - static_cast<float>(gm.ascent), glyph->width, glyph->height);
-          }
+          // Every glyph is drawn at its own size, centred in its cell: a
+          // capital wider than the advance the layout measured overhangs its
+          // neighbours by a pixel or two instead of shrinking.
+          CopyAtOwnSize(renderer_, glyph->texture, cellX + (cellW - w) * 0.5f,
+                        baseline - static_cast<float>(gm.ascent), glyph->width, glyph->height);
           ++stats_.glyphs;
         } else if (!glyphs_.HasFont()) {
           // No font at all: a box per character keeps the layout readable.

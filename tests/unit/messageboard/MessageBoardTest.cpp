@@ -212,7 +212,17 @@ TEST(MessageBoardGifts, BigGiftPaysOnlyAfterAWatchedVideoAndOnlyOnce) {
   rig.Step(10);
   EXPECT_EQ(DialogText(rig, "Message"), "是否看广告领取？");
   EXPECT_EQ(DialogText(rig, "Title"), "超级火箭");
-  ASSERT_TRUE(ClickDialog(rig, "Modes/Mode2/Confirm"));
+  // The main button (confirm) is the one that watches the video.
+  sl::GameObject* mode = rig.Dialog()->Owner().FindChildRecursive("Mode2");
+  ASSERT_NE(mode, nullptr);
+  auto label = [&](const char* button) {
+    sl::GameObject* go = mode->Find(std::string(button) + "/Text");
+    auto* t = go ? go->GetComponent<sl::Text>() : nullptr;
+    return t ? t->GetText() : std::string();
+  };
+  EXPECT_EQ(label("Confirm"), "是");
+  EXPECT_EQ(label("Cancel"), "否");
+  ASSERT_TRUE(ClickDialog(rig, "Modes/Mode2/Cancel"));
   rig.Step(10);
   EXPECT_TRUE(videos.empty());
   EXPECT_TRUE(taskEvents.empty());
@@ -221,7 +231,7 @@ TEST(MessageBoardGifts, BigGiftPaysOnlyAfterAWatchedVideoAndOnlyOnce) {
   // "是" with a failed video: the toast, and the gift stays.
   ASSERT_TRUE(rig.Click(button));
   rig.Step(10);
-  ASSERT_TRUE(ClickDialog(rig, "Modes/Mode2/Cancel"));
+  ASSERT_TRUE(ClickDialog(rig, "Modes/Mode2/Confirm"));
   rig.Step(2);
   ASSERT_EQ(videos.size(), 1u);
   videos[0](false);
@@ -235,11 +245,11 @@ TEST(MessageBoardGifts, BigGiftPaysOnlyAfterAWatchedVideoAndOnlyOnce) {
   // Two dialogs answered "是" and both videos reporting success: paid once.
   ASSERT_TRUE(rig.Click(button));
   rig.Step(10);
-  ASSERT_TRUE(ClickDialog(rig, "Modes/Mode2/Cancel"));
+  ASSERT_TRUE(ClickDialog(rig, "Modes/Mode2/Confirm"));
   rig.Step(10);
   ASSERT_TRUE(rig.Click(button));
   rig.Step(10);
-  ASSERT_TRUE(ClickDialog(rig, "Modes/Mode2/Cancel"));
+  ASSERT_TRUE(ClickDialog(rig, "Modes/Mode2/Confirm"));
   rig.Step(2);
   ASSERT_EQ(videos.size(), 3u);
   videos[1](true);

@@ -220,6 +220,41 @@ TEST_F(Painter, ChineseTextFillsEachCharacterCellAndStaysInItsBox) {
   EXPECT_EQ(renderer->LastStats().glyphs, 4);
 }
 
+// Latin capitals are drawn at their own size even where the glyph is wider
+// than the advance the layout measured: "W" stands as tall as "I".
+TEST_F(Painter, LatinCapitalsAreDrawnAtTheirOwnSize) {
+  ASSERT_TRUE(renderer->Glyphs().HasFont());
+  sl::text::TextStyle style;
+  style.fontSize = 40;
+  style.color = kYellow;
+  auto inkRows = [&](const std::string& letter) {
+    TextCommand cmd;
+    cmd.layout = sl::text::LayoutText(letter, 200, style);
+    cmd.topLeft = {40, 260};
+    cmd.scale = {1.0f, 1.0f};
+    DrawList list;
+    list.Text(cmd);
+    PixelBuffer frame = Paint(list);
+    int top = -1, bottom = -1;
+    for (int y = 150; y < 280; ++y) {
+      for (int x = 0; x < 200; ++x) {
+        Color c = frame.AtScreen(x, y);
+        if (c.r > 120 && c.g > 120 && c.b < 100) {
+          if (bottom < 0) bottom = y;
+          top = y;
+          break;
+        }
+      }
+    }
+    return bottom < 0 ? 0 : top - bottom + 1;
+  };
+  const int reference = inkRows("I");
+  ASSERT_GT(reference, 15);
+  for (const char* letter : {"A", "G", "H", "M", "W"}) {
+    EXPECT_NEAR(inkRows(letter), reference, 2) << letter << " is drawn shrunk";
+  }
+}
+
 TEST_F(Painter, TextColourTagsInlineSpritesAndGroupAlpha) {
   ASSERT_TRUE(renderer->Glyphs().HasFont());
   sl::text::TextStyle style;
