@@ -127,7 +127,12 @@ std::map<int, std::string> DataRowBase::ParseDataRowToIntStringDic(std::string_v
   if (text.empty()) return out;
   for (auto entry : Split(text, '|')) {
     auto parts = Split(entry, ',');
-    if (parts.size() != 2) throw CellParseError("entry '" + std::string(entry) + "' needs two parts");
+    if (parts.size() < 2) throw CellParseError("entry '" + std::string(entry) + "' needs two parts");
+    // Text after a second comma is not part of the option: it is dropped,
+    // and the rest of the table still loads.
+    if (parts.size() > 2) {
+      sl::Log::Warning("Entry '" + std::string(entry) + "': the text after its second comma is dropped.");
+    }
     out[IntItem(parts[0])] = std::string(parts[1]);
   }
   return out;

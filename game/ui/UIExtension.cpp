@@ -12,7 +12,14 @@
 #include "platform/core/Runtime.h"
 #include "platform/framework/EventPool.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/BoxCollider2D.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventTrigger.h"
+#include "platform/ui/Slider.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/WeakRef.h"
 #include "platform/uimanager/UIManager.h"
 
 namespace game {
@@ -20,6 +27,29 @@ namespace {
 
 void WarnNoAttribute(UIType uiType) {
   sl::Log::Warning("Can not load UI form '" + UITypeName(uiType) + "' from data table.");
+}
+
+double ScaledFrameTime() {
+  sl::Runtime* rt = MainGame::Runtime();
+  return rt ? rt->clock().DeltaTime() : 0.0;
+}
+
+// The blend of `get`/`set` from its value at the first step to `target`.
+template <class T, class Get, class Set>
+sl::Routine Blend(sl::WeakRef<T> ref, float target, double duration, Get get, Set set) {
+  T* it = ref.Get();
+  if (!it) co_return;
+  const float from = get(*it);
+  double elapsed = 0.0;
+  while (elapsed < duration) {
+    elapsed += ScaledFrameTime();
+    it = ref.Get();
+    if (!it) co_return;
+    const double t = std::min(1.0, elapsed / duration);
+    set(*it, static_cast<float>(from + (target - from) * t));
+    co_await sl::WaitEndOfFrame{};
+  }
+  if ((it = ref.Get())) set(*it, target);
 }
 
 bool InGroup(const sl::UIForm* f, const std::string& group) {
@@ -186,6 +216,33 @@ void UIExtension::RemoveEventTrigger(sl::GameObject& go) {
   auto* trigger = go.GetComponent<sl::EventTrigger>();
   if (!trigger) trigger = go.AddComponent<sl::EventTrigger>();
   trigger->Clear();
+}
+
+void UIExtension::AddEventTrigger(sl::GameObject& go, sl::EventTriggerType triggerType,
+                                  std::function<void(sl::PointerEventData&)> callback) {
+  auto* trigger = go.GetComponent<sl::EventTrigger>();
+  if (!trigger) trigger = go.AddComponent<sl::EventTrigger>();
+  trigger->AddEntry(triggerType, std::move(callback));
+}
+
+sl::RoutineHandle UIExtension::FadeToAlpha(sl::CanvasGroup& canvasGroup, float alpha, double duration) {
+  return canvasGroup.Owner().GetScene().StartRoutine(
+      Blend(sl::WeakRef<sl::CanvasGroup>(&canvasGroup), alpha, duration,
+            [](const sl::CanvasGroup& g) { return g.Alpha(); }, [](sl::CanvasGroup& g, float v) { g.SetAlpha(v); }),
+      "FadeToAlpha");
+}
+
+sl::RoutineHandle UIExtension::SmoothValue(sl::Slider& slider, float value, double duration) {
+  return slider.Owner().GetScene().StartRoutine(
+      Blend(sl::WeakRef<sl::Slider>(&slider), value, duration, [](const sl::Slider& s) { return s.Value(); },
+            [](sl::Slider& s, float v) { s.SetValue(v); }),
+      "SmoothValue");
+}
+
+void UIExtension::AdjustCollider(const sl::RectTransform& rt, sl::BoxCollider2D& collider) {
+  const sl::Rect r = rt.GetRect();
+  collider.SetOffset({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+  collider.SetSize({r.width, r.height});
 }
 
 }  // namespace game

@@ -14,8 +14,15 @@
 #include "game/ui/UIType.h"
 
 namespace sl {
+class BoxCollider2D;
+class CanvasGroup;
 class GameObject;
+struct PointerEventData;
+class RectTransform;
+class Slider;
 class UIManager;
+enum class EventTriggerType;
+struct RoutineHandle;
 }  // namespace sl
 
 namespace game {
@@ -67,6 +74,20 @@ class UIExtension {
   // Removes the object's click entries first, so rebinding never doubles.
   static void SetClick(sl::GameObject& go, std::function<void()> onClick);
   static void RemoveEventTrigger(sl::GameObject& go);
+  // Appends an entry for that pointer event kind to the object's event
+  // trigger (made when missing).
+  static void AddEventTrigger(sl::GameObject& go, sl::EventTriggerType triggerType,
+                              std::function<void(sl::PointerEventData&)> callback);
+
+  // From the value at the first step to `alpha` / `value` over `duration`
+  // seconds of scaled game time, one step per frame at its end; the exact
+  // target at the end. A group or slider that goes away ends the routine.
+  static sl::RoutineHandle FadeToAlpha(sl::CanvasGroup& canvasGroup, float alpha, double duration);
+  static sl::RoutineHandle SmoothValue(sl::Slider& slider, float value, double duration);
+  // The collider's offset at the centre of the rectangle, its size the
+  // rectangle's width and height.
+  static void AdjustCollider(const sl::RectTransform& rt, sl::BoxCollider2D& collider);
+
   // Runs before every click (the tutorial closes its highlight here).
   static void SetBeforeClick(std::function<void()> hook) { BeforeClick() = std::move(hook); }
 

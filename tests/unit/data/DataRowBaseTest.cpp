@@ -24,6 +24,12 @@ TEST(CellGrammar, MapParsersLetTheLaterEntryWin) {
   EXPECT_EQ(props.at(IdType::SingingSkills), 20);
   auto opts = DataRowBase::ParseDataRowToIntStringDic("1,去吧|2,不去");
   EXPECT_EQ(opts.at(2), "不去");
+  // A second comma in an option: the text after it is dropped, the rest stays.
+  auto extra = DataRowBase::ParseDataRowToIntStringDic("1,去吧,快去|2,不去");
+  ASSERT_EQ(extra.size(), 2u);
+  EXPECT_EQ(extra.at(1), "去吧");
+  EXPECT_EQ(extra.at(2), "不去");
+  EXPECT_THROW(DataRowBase::ParseDataRowToIntStringDic("1"), game::CellParseError);
   EXPECT_THROW(DataRowBase::ParseDataRowToPropStringDic("1005"), game::CellParseError);
   EXPECT_TRUE(DataRowBase::ParseDataRowToDicIntList("0").empty());
   EXPECT_EQ(DataRowBase::ParseDataRowToDicIntList("1,2,3|4").at(1), (std::vector<int>{2, 3}));
