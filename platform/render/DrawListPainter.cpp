@@ -54,6 +54,13 @@ DrawListPainter::DrawListPainter(SDL_Renderer* renderer, SpriteCache& sprites, G
       width_(width),
       height_(height) {}
 
+const SpriteCache::Entry* DrawListPainter::TextureEntry(const RenderTexture& texture) {
+  if (texture.Pixels().empty() || texture.Width() <= 0 || texture.Height() <= 0) return nullptr;
+  const SpriteCache::Entry& e =
+      sprites_.Upload(&texture, texture.Version(), texture.Width(), texture.Height(), texture.Pixels());
+  return e.texture ? &e : nullptr;
+}
+
 std::string DrawListPainter::InlineSpritePath(int sprite) {
   return "Assets/GameResources/UIAtlas/sprite_" + std::to_string(sprite) + ".png";
 }
@@ -192,7 +199,12 @@ void DrawListPainter::DrawSprite(const SpriteCommand& c) {
     ++stats_.skipped;
     return;
   }
-  const SpriteCache::Entry* entry = c.sprite.empty() ? nullptr : &sprites_.Get(c.sprite);
+  const SpriteCache::Entry* entry = nullptr;
+  if (c.texture) {
+    entry = TextureEntry(*c.texture);
+  } else if (!c.sprite.empty()) {
+    entry = &sprites_.Get(c.sprite);
+  }
   float top = static_cast<float>(height_) - (c.rect.y + c.rect.height);
   if (!entry || !entry->texture) {
     FillTopDown(c.rect.x, top, c.rect.width, c.rect.height, c.color);
@@ -262,8 +274,9 @@ void DrawListPainter::DrawMesh(const MeshCommand& c) {
     return;
   }
   SDL_Texture* tex = nullptr;
-  if (!c.sprite.empty()) {
-    const SpriteCache::Entry& e = sprites_.Get(c.sprite);
+  const SpriteCache::Entry* made = c.texture ? TextureEntry(*c.texture) : nullptr;
+  if (made || !c.sprite.empty()) {
+    const SpriteCache::Entry& e = made ? *made : sprites_.Get(c.sprite);
     tex = e.texture;
     if (tex) {
       SDL_SetTextureColorMod(tex, 255, 255, 255);
