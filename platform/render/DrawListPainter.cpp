@@ -26,6 +26,16 @@ SDL_Rect Edges(float x, float y, float w, float h) {
 void Copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, float x, float y, float w, float h) {
   SDL_Rect dst = Edges(x, y, w, h);
   if (dst.w <= 0 || dst.h <= 0) return;
+  // A copy at the picture's own size needs no filtering; sampling it
+  // nearest is the same picture at a fraction of the cost on a software GL.
+  int tw = 0, th = 0;
+  if (src) {
+    tw = src->w;
+    th = src->h;
+  } else {
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+  }
+  SDL_SetTextureScaleMode(t, tw == dst.w && th == dst.h ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   SDL_RenderCopy(r, t, src, &dst);
 }
 

@@ -127,7 +127,16 @@ TEST_F(PictureRender, AnSvgNamedAsPngIsDrawnSimpleSlicedAndTinted) {
   sliced->SetBorder({10, 10, 10, 10});
   // Tinted half-grey: red becomes dark red.
   MakeImage(canvas, "Tinted", Rect(0, 100, 80, 80), sprite, sl::Color(0.5f, 0.5f, 0.5f, 1.0f));
+  // Half see-through, stretched and sliced, over black: half as bright.
+  MakeImage(canvas, "Under", Rect(100, 100, 200, 80), "", sl::Color(0, 0, 0, 1));
+  sl::Image* faded = MakeImage(canvas, "Faded", Rect(100, 100, 200, 80), sprite, sl::Color(1, 1, 1, 0.5f));
+  faded->SetType(sl::ImageType::Sliced);
+  faded->SetBorder({10, 10, 10, 10});
+  MakeImage(canvas, "FadedSimple", Rect(100, 200, 200, 80), sprite, sl::Color(1, 1, 1, 0.5f));
   PixelBuffer f = Frame();
+  EXPECT_TRUE(Near(f.AtScreen(104, 140), Color::Rgba(128, 0, 0, 255), 12)) << Describe(f.AtScreen(104, 140));
+  EXPECT_TRUE(Near(f.AtScreen(200, 140), Color::Rgba(0, 0, 128, 255), 12)) << Describe(f.AtScreen(200, 140));
+  EXPECT_TRUE(Near(f.AtScreen(105, 205), Color::Rgba(255, 128, 128, 255), 12)) << Describe(f.AtScreen(105, 205));
   EXPECT_TRUE(Near(f.AtScreen(5, 5), kRed)) << Describe(f.AtScreen(5, 5));
   EXPECT_TRUE(Near(f.AtScreen(40, 40), kBlue)) << Describe(f.AtScreen(40, 40));
   // Sliced: the red frame keeps 10 pixels on the long sides, blue fills the rest.
