@@ -355,7 +355,10 @@ void DrawListPainter::DrawText(const TextCommand& c) {
         float y = baseline - static_cast<float>(gm.ascent) + (static_cast<float>(gm.height) - side) * 0.5f;
         const SpriteCache::Entry& e = sprites_.Get(InlineSpritePath(g.sprite));
         if (e.texture) {
-          SDL_SetTextureColorMod(e.texture, color.r, color.g, color.b);
+          // A picture in text keeps its own colours (a face, a coin): only
+          // the graphic's tint and fade reach it, not the text's colour.
+          SDL_SetTextureColorMod(e.texture, MulAlpha(255, c.multiply.r), MulAlpha(255, c.multiply.g),
+                                 MulAlpha(255, c.multiply.b));
           SDL_SetTextureAlphaMod(e.texture, color.a);
           Copy(renderer_, e.texture, nullptr, x, y, side, side);
           ++stats_.sprites;

@@ -315,7 +315,10 @@ def main():
     stamina("UIAtlas/MainUI/Stamina")
     heart("UIAtlas/MainUI/Like")
     star("UIAtlas/MainUI/Star")
-    # Inline pictures of rich text: <sprite=100> a coin, <sprite=101> a heart.
+    # Inline pictures of rich text: <sprite=0> .. <sprite=99> the message
+    # board's viewers, <sprite=100> a coin, <sprite=101> a heart.
+    for i in range(100):
+        face(f"UIAtlas/sprite_{i}", f"viewer{i}", 32)
     coin("UIAtlas/sprite_100")
     heart("UIAtlas/sprite_101")
     star("UIAtlas/sprite_102")

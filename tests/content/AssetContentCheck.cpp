@@ -157,6 +157,9 @@ Problems CheckPicturesAndSounds(const std::string& root) {
     check.Need("the upgrade item icons", kRes + "UIAtlas/ChangeClothesUI/" + name + ".png");
   }
   check.Need("the loading screen", kRes + "UIAtlas/Loading/LoadingBg.png");
+  for (int i = 0; i < 100; ++i) {
+    check.Need("the message board's viewers", kRes + "UIAtlas/sprite_" + std::to_string(i) + ".png");
+  }
 
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
