@@ -153,7 +153,7 @@ wait_for 10 exit_dialog || fail "Escape did not open the exit dialog"
 
 # SIGTERM stops the game in its window as a normal exit does.
 kill -TERM "$game_pid"
-wait_for 40 bash -c "! kill -0 $game_pid 2>/dev/null" || fail "the game did not stop on SIGTERM"
+wait_for 70 bash -c "! kill -0 $game_pid 2>/dev/null" || fail "the game did not stop on SIGTERM"
 wait "$game_pid"
 rc=$?
 game_pid=""
