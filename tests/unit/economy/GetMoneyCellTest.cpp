@@ -272,7 +272,9 @@ TEST_F(MoneyStripTest, TheBarRunsBetweenMilestones) {
     auto* slider = earrings->Owner().FindChildRecursive("Slider")->GetComponent<sl::Slider>();
     EXPECT_EQ(slider->MinValue(), c.min) << c.level;
     EXPECT_EQ(slider->MaxValue(), c.max) << c.level;
-    if (c.min <= c.max) EXPECT_EQ(slider->Value(), static_cast<float>(c.level)) << c.level;
+    if (c.min <= c.max) {
+      EXPECT_EQ(slider->Value(), static_cast<float>(c.level)) << c.level;
+    }
   }
 }
 

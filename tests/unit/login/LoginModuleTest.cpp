@@ -105,7 +105,9 @@ TEST_F(LoginRig, LogsInOverTheServerAndHandsTheAccountToTheStore) {
   ASSERT_TRUE(StepUntil([&] { return successes > 1; }));
   EXPECT_EQ(store->AccountId, first);
   // The session token is a secret: never in the log.
-  if (!store->SessionToken().empty()) EXPECT_FALSE(log.Has(store->SessionToken()));
+  if (!store->SessionToken().empty()) {
+    EXPECT_FALSE(log.Has(store->SessionToken()));
+  }
 }
 
 TEST_F(LoginRig, OnlyTheLatestRequestsReplyCounts) {

@@ -354,7 +354,9 @@ TEST(MessageBoardChat, LinesComeThreeGoodThenOneBadAndAllBadUnderNegativePraise)
       }
       ++chats;
       EXPECT_EQ(k, bad ? Kind::Bad : Kind::Good) << "line " << i << ": " << line;
-      if (line.find("好棒") != std::string::npos) EXPECT_NE(line.find("小星好棒"), std::string::npos) << line;
+      if (line.find("好棒") != std::string::npos) {
+        EXPECT_NE(line.find("小星好棒"), std::string::npos) << line;
+      }
     }
     EXPECT_GT(chats, 40);
     EXPECT_GT(entries, 0);

@@ -139,7 +139,9 @@ TEST_F(ServerSettingsTest, OnlyATestBuildOnATestServerOffersTheTestLogin) {
   };
   for (const Case& c : cases) {
     rig.platform->ClearServerAddress(PlatformType::公司内网);
-    if (c.serverUrl) ASSERT_TRUE(rig.platform->SetServerUrl(c.platform, c.serverUrl));
+    if (c.serverUrl) {
+      ASSERT_TRUE(rig.platform->SetServerUrl(c.platform, c.serverUrl));
+    }
     rig.platform->Platform = c.platform;
     EXPECT_EQ(rig.platform->OffersTestLogin(), c.offers)
         << game::PlatformTypeName(c.platform) << " " << (c.serverUrl ? c.serverUrl : "default");

@@ -55,7 +55,9 @@ TEST_F(StaminaTest, SpendingNeverGoesBelowZero) {
     const std::string before = StoredPlayer();
     EXPECT_EQ(chain.stamina->ChangeStamina(c.change), c.allowed) << c.held << " " << c.change;
     EXPECT_EQ(Stamina(), c.after) << c.held << " " << c.change;
-    if (!c.allowed) EXPECT_EQ(StoredPlayer(), before) << "a refused spend saves nothing";
+    if (!c.allowed) {
+      EXPECT_EQ(StoredPlayer(), before) << "a refused spend saves nothing";
+    }
   }
 }
 

@@ -78,8 +78,9 @@ TEST_P(SuitLevelUpTest, LevelsUpExactlyWhenTheFragmentsSuffice) {
   // What was decided is on disk, not only in memory.
   w.Step();
   const std::string suitsOnDisk = w.OnDisk(UserDataType::SuitProfile);
-  if (c.result == SuitLevelUpResult::LevelledUp)
+  if (c.result == SuitLevelUpResult::LevelledUp) {
     EXPECT_NE(suitsOnDisk.find("1," + std::to_string(c.levelAfter)), std::string::npos) << suitsOnDisk;
+  }
   EXPECT_EQ(w.OnDisk(UserDataType::PlayerProfile), w.InMemory(UserDataType::PlayerProfile)) << "fragments saved";
 }
 
