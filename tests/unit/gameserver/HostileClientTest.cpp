@@ -191,7 +191,9 @@ TEST_F(BusyServerTest, WhenEveryThreadIsHeldAndTheQueueIsFullANewRequestIsRefuse
   for (auto& t : held) t.join();
   queued.join();
   EXPECT_EQ(status, 503);
-  if (refused) EXPECT_NE(refused->body.find("服务器繁忙"), std::string::npos);
+  if (refused) {
+    EXPECT_NE(refused->body.find("服务器繁忙"), std::string::npos);
+  }
   EXPECT_EQ(heldAnswered.load(), 3);
   EXPECT_TRUE(Client()->Get("/login/serverTime/"));
 }
