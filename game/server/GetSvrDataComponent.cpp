@@ -10,6 +10,7 @@
 #include "game/schedule/ScheduleProfile.h"
 #include "game/server/InstallSecret.h"
 #include "game/server/PlatformUtil.h"
+#include "game/server/PlayerIdentity.h"
 #include "game/server/ServerEvents.h"
 #include "game/shell/MainGame.h"
 #include "game/shell/TaskComponent.h"
@@ -17,6 +18,7 @@
 #include "game/shell/WebRequestEvents.h"
 #include "platform/core/Base64.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogExcerpt.h"
 #include "platform/core/Runtime.h"
 #include "platform/framework/EventPool.h"
 #include "platform/json/Json.h"
@@ -98,8 +100,13 @@ void GetSvrDataComponent::SetLoginSession(int accountId, std::string sessionToke
 
 const std::string& GetSvrDataComponent::InstallToken() {
   if (!installToken_) {
-    auto secret = InstallSecret::LoadOrCreate(options_.dataDirectory);
-    installToken_ = secret ? *secret : std::string();
+    sl::Runtime* rt = Rt();
+    if (auto* identity = rt ? rt->Find<PlayerIdentity>() : nullptr) {
+      installToken_ = identity->Secret();
+    } else {
+      auto secret = InstallSecret::LoadOrCreate(options_.dataDirectory);
+      installToken_ = secret ? *secret : std::string();
+    }
   }
   return *installToken_;
 }
@@ -341,11 +348,11 @@ void GetSvrDataComponent::HandleFetchReply(UserDataType type, const std::string&
     return;
   }
   if (reply.Code != 1) {
-    FetchFailed(type, "the server answered Code " + std::to_string(reply.Code) + " " + reply.Msg);
+    FetchFailed(type, "the server answered Code " + std::to_string(reply.Code) + " " + sl::LogExcerpt(reply.Msg));
     return;
   }
   if (!reply.Key.empty() && reply.Key != UserDataTypeName(type)) {
-    FetchFailed(type, "the reply is for " + reply.Key);
+    FetchFailed(type, "the reply is for " + sl::LogExcerpt(reply.Key, 40));
     return;
   }
   if (handled_.count(type)) return;
