@@ -1,5 +1,7 @@
 #include "game/boot/LocalStoreOpener.h"
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -35,13 +37,48 @@ std::string MoveAside(const std::string& path) {
   return target;
 }
 
+// Empty when the file is a sound database (or not there yet); else what is wrong.
+// A store whose pages cannot be read opens all the same, and every read of it
+// would then quietly come back empty.
+std::string CheckReadable(const std::string& path) {
+  std::error_code ec;
+  if (!fs::exists(path, ec) || fs::file_size(path, ec) == 0) return {};
+  sqlite3* db = nullptr;
+  std::string problem;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    problem = db ? sqlite3_errmsg(db) : "cannot open";
+  } else {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr) != SQLITE_OK) {
+      problem = sqlite3_errmsg(db);
+    } else {
+      int rc = sqlite3_step(stmt);
+      if (rc != SQLITE_ROW) {
+        problem = sqlite3_errmsg(db);
+      } else {
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        std::string verdict = text ? reinterpret_cast<const char*>(text) : "";
+        if (verdict != "ok") problem = verdict.substr(0, 200);
+      }
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return problem;
+}
+
 }  // namespace
 
 sl::KeyValueStore* LocalStoreOpener::Open(sl::Runtime& runtime, const std::string& path) {
-  try {
-    return &runtime.Emplace<sl::KeyValueStore>(runtime, path);
-  } catch (const std::exception& e) {
-    sl::Log::Error(std::string("LocalStoreOpener: the local player data cannot be opened: ") + e.what());
+  const std::string problem = CheckReadable(path);
+  if (problem.empty()) {
+    try {
+      return &runtime.Emplace<sl::KeyValueStore>(runtime, path);
+    } catch (const std::exception& e) {
+      sl::Log::Error(std::string("LocalStoreOpener: the local player data cannot be opened: ") + e.what());
+    }
+  } else {
+    sl::Log::Error("LocalStoreOpener: the local player data cannot be read: " + problem);
   }
   const std::string aside = MoveAside(path);
   if (aside.empty()) return nullptr;
