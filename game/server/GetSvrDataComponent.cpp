@@ -76,7 +76,7 @@ void GetSvrDataComponent::Shutdown() {
   uploadTask_.clear();
   exitTimeTask_.clear();
   pendingSends_.clear();
-  retryPassAt_ = -1.0;
+  retryAt_.clear();
 }
 
 // ---------------------------------------------------------------- keys
@@ -238,7 +238,18 @@ void GetSvrDataComponent::OnSuccess(const sl::GameEventArgs& e) {
 
 bool GetSvrDataComponent::IsFetching() const { return fetchActive_; }
 
-double GetSvrDataComponent::PendingFetchRetryIn() const { return retryPassAt_ < 0 ? -1.0 : retryPassAt_ - Now(); }
+double GetSvrDataComponent::PendingFetchRetryIn() const {
+  if (failList.empty()) return -1.0;
+  return std::max(0.0, NextPassAt() - Now());
+}
+
+double GetSvrDataComponent::NextPassAt() const {
+  double at = 0.0;
+  for (UserDataType t : failList) {
+    if (auto it = retryAt_.find(t); it != retryAt_.end()) at = std::max(at, it->second);
+  }
+  return at;
+}
 
 void GetSvrDataComponent::GetDataFromServer(const std::vector<UserDataType>& list) {
   Init();
@@ -257,8 +268,9 @@ void GetSvrDataComponent::GetDataFromServer(const std::vector<UserDataType>& lis
   }
   MaxReqst = static_cast<int>(types.size());
   CurReqst = 0;
-  retryDelay_ = kFirstRetrySeconds;
-  retryPassAt_ = -1.0;
+  retryDelay_.clear();
+  retryAt_.clear();
+  successesAtFailure_.clear();
   fetchActive_ = MaxReqst > 0;
   if (!fetchActive_) {
     if (sl::Runtime* rt = Rt()) {
@@ -297,8 +309,10 @@ void GetSvrDataComponent::Update(double, double) {
     nextSendAt_ = now + kFetchSpacingSeconds;
     SendFetch(type);
   }
-  if (retryPassAt_ >= 0 && now >= retryPassAt_ && pendingSends_.empty() && RequestIdTypeList.empty()) {
-    retryPassAt_ = -1.0;
+  // Once nothing is in flight, the failed records are asked again together,
+  // when the longest of their own delays has passed.
+  if (!failList.empty() && pendingSends_.empty() && RequestIdTypeList.empty() && now >= NextPassAt()) {
+    for (UserDataType t : failList) retryAt_.erase(t);
     StartPass(failList);
   }
 }
@@ -306,15 +320,19 @@ void GetSvrDataComponent::Update(double, double) {
 void GetSvrDataComponent::FetchFailed(UserDataType type, const std::string& why) {
   sl::Log::Error("获取失败 " + UserDataTypeName(type) + "：" + why);
   if (!Contains(failList, type)) failList.push_back(type);
-  CheckResend();
+  // While this record cannot be had, ask for it less and less often, but
+  // never stop. The delay grows only while the server answers nothing: a
+  // record lost to a flaky server while other records arrive is asked again
+  // soon.
+  if (retryAt_.count(type)) return;
+  auto [delay, fresh] = retryDelay_.try_emplace(type, kFirstRetrySeconds);
+  auto [seen, first] = successesAtFailure_.try_emplace(type, fetchSuccesses_);
+  if (!fresh && !first && seen->second != fetchSuccesses_) delay->second = kFirstRetrySeconds;
+  seen->second = fetchSuccesses_;
+  retryAt_[type] = Now() + delay->second;
+  delay->second = std::min(delay->second * 2.0, kMaxRetrySeconds);
 }
 
-void GetSvrDataComponent::CheckResend() {
-  if (!RequestIdTypeList.empty() || !pendingSends_.empty() || failList.empty() || retryPassAt_ >= 0) return;
-  // While the server stays unreachable, ask less and less often, but never stop.
-  retryPassAt_ = Now() + retryDelay_;
-  retryDelay_ = std::min(retryDelay_ * 2.0, kMaxRetrySeconds);
-}
 
 std::optional<GetSvrDataComponent::Copy> GetSvrDataComponent::ParseCopy(UserDataType type,
                                                                          const std::string& text) const {
@@ -356,6 +374,11 @@ void GetSvrDataComponent::HandleFetchReply(UserDataType type, const std::string&
     return;
   }
   if (handled_.count(type)) return;
+  // The record came: its back-off starts afresh.
+  retryDelay_.erase(type);
+  retryAt_.erase(type);
+  successesAtFailure_.erase(type);
+  ++fetchSuccesses_;
 
   const std::string localKey = LocalKey(type);
   std::optional<Copy> local;
@@ -397,7 +420,6 @@ void GetSvrDataComponent::HandleFetchReply(UserDataType type, const std::string&
   }
   CountHandled(type);
   sl::Log::Info("获取成功  数据流 " + UserDataTypeName(type) + " (" + std::to_string(body.size()) + " bytes)");
-  CheckResend();
 }
 
 void GetSvrDataComponent::CountHandled(UserDataType type) {
