@@ -51,7 +51,7 @@
 #include "InstanceLock.h"
 #include "game/boot/GameSetup.h"
 #include "game/boot/LocalStoreOpener.h"
-#include "game/boot/LoadingEvents.h"
+#include "game/ui/LoadingEvents.h"
 #include "game/boot/ProcedureBase.h"
 #include "game/shell/FileLogHelper.h"
 #include "game/shell/MainGame.h"
