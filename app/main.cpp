@@ -25,6 +25,7 @@
 //             and write it as a PNG
 //
 // Without --headless the game opens a window when a display is available.
+// One game runs per data directory: a second one says so and exits with 3.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -47,7 +48,9 @@
 #include <thread>
 
 #include "game/boot/BootServices.h"
+#include "InstanceLock.h"
 #include "game/boot/GameSetup.h"
+#include "game/boot/LocalStoreOpener.h"
 #include "game/ui/LoadingEvents.h"
 #include "game/boot/ProcedureBase.h"
 #include "game/shell/FileLogHelper.h"
@@ -231,6 +234,15 @@ int main(int argc, char** argv) {
   if (args.content.empty()) args.content = DefaultContentDir();
   if (!MakeDataDir(args.dataDir)) return 1;
   const std::filesystem::path data(args.dataDir);
+  InstanceLock instance(args.dataDir);
+  if (!instance.Held()) {
+    if (instance.HeldElsewhere()) {
+      std::fprintf(stderr, "stagelight: 另一个游戏已在使用数据目录 %s 运行，本次启动已停止。\n", args.dataDir.c_str());
+    } else {
+      std::fprintf(stderr, "stagelight: the data directory cannot be locked: %s\n", instance.Error().c_str());
+    }
+    return 3;
+  }
 
   signal(SIGINT, OnSignal);
   signal(SIGTERM, OnSignal);
@@ -277,10 +289,10 @@ int main(int argc, char** argv) {
   }
   auto& scene = runtime.Emplace<sl::Scene>(runtime);
   auto& input = runtime.Emplace<sl::UIInput>(runtime, scene);
-  try {
-    runtime.Emplace<sl::KeyValueStore>(runtime, (data / "playerdata.db").string());
-  } catch (const std::exception& e) {
-    sl::Log::Fatal(std::string("Start-up error: the local player data cannot be opened: ") + e.what());
+  // A store that cannot be opened is moved aside, not deleted, and the game
+  // goes on with the server's copy of the same account.
+  if (!game::LocalStoreOpener::Open(runtime, (data / "playerdata.db").string())) {
+    sl::Log::Fatal("Start-up error: the local player data cannot be opened, nor a new store made.");
     std::fprintf(stderr, "stagelight: the local player data cannot be opened; see %s\n",
                  fileLog.CurrentLogPath().c_str());
     return 1;

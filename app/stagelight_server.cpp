@@ -1,26 +1,59 @@
 // stagelight-server: the local game server on its own.
 //
 //   stagelight-server --port P --db FILE [--host 127.0.0.1] [--codes FILE] [--trusting]
+//   stagelight-server --db FILE --rebind NAME
 //
 // Runs until SIGINT or SIGTERM. --port 0 picks a free port; the bound port
 // and the base URL are printed on the first line of output. --trusting
 // accepts requests without a session token from clients that predate them.
+//
+// --rebind is the operator's way back in for a player whose install lost its
+// secret: it frees the account NAME (the player's device id or login name)
+// from its old install secret and ends its sessions, so the next login binds
+// the account to the secret it brings. It changes nothing else and exits.
 #include <signal.h>
 
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "gameserver/GameServer.h"
+#include "gameserver/GameStore.h"
 #include "platform/core/Log.h"
 
 namespace {
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: stagelight-server --port P --db FILE [--host 127.0.0.1] [--codes FILE] [--trusting]\n");
+               "usage: stagelight-server --port P --db FILE [--host 127.0.0.1] [--codes FILE] [--trusting]\n"
+               "       stagelight-server --db FILE --rebind NAME\n");
+}
+
+int Rebind(const std::string& databasePath, const std::string& username) {
+  gameserver::GameStore store;
+  try {
+    store.Open(databasePath);
+    auto id = store.Atomically([&]() -> std::optional<int> {
+      auto account = store.FindAccount(username);
+      if (!account) return std::nullopt;
+      store.SetAccountSecret(account->id, "");
+      store.DropSessions(account->id);
+      return account->id;
+    });
+    if (!id) {
+      std::fprintf(stderr, "stagelight-server: there is no account named %s\n", username.c_str());
+      return 1;
+    }
+    std::printf("stagelight-server: account %d is free of its install secret; its next login binds it anew\n", *id);
+    sl::Log::Info("stagelight-server: account " + std::to_string(*id) + " was freed of its install secret");
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "stagelight-server: %s\n", e.what());
+    return 1;
+  }
 }
 
 bool ParsePort(std::string_view text, int& port) {
@@ -34,6 +67,7 @@ int main(int argc, char** argv) {
   gameserver::GameServerOptions options;
   std::string host = "127.0.0.1";
   int port = -1;
+  std::optional<std::string> rebind;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     auto value = [&](const char* name) -> const char* {
@@ -61,6 +95,10 @@ int main(int argc, char** argv) {
       const char* v = value("--codes");
       if (!v) return 2;
       options.giftCodesPath = v;
+    } else if (arg == "--rebind") {
+      const char* v = value("--rebind");
+      if (!v) return 2;
+      rebind = v;
     } else if (arg == "--trusting") {
       options.trusting = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -71,6 +109,13 @@ int main(int argc, char** argv) {
       Usage();
       return 2;
     }
+  }
+  if (rebind) {
+    if (options.databasePath.empty() || rebind->empty()) {
+      Usage();
+      return 2;
+    }
+    return Rebind(options.databasePath, *rebind);
   }
   if (port < 0 || options.databasePath.empty()) {
     Usage();

@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <mutex>
 #include <thread>
 
+#include "gameserver/ConnectionGate.h"
 #include "gameserver/GameStore.h"
+#include "gameserver/GatedHttpServer.h"
 #include "gameserver/GiftCodeTable.h"
 #include "gameserver/TokenCrypto.h"
 #include "platform/core/Base64.h"
@@ -27,6 +30,8 @@ namespace gameserver {
 namespace {
 
 constexpr const char* kTextContentType = "text/plain; charset=UTF-8";
+// The likes attribute's id in a player profile's integer map.
+constexpr std::string_view kLikesId = "1002";
 
 // What a handler answers.
 struct Reply {
@@ -111,7 +116,8 @@ struct GameServer::Impl {
   std::atomic<bool> codesOpen;
   FaultInjector faults;
   GameStore store;
-  std::unique_ptr<httplib::Server> http;
+  std::unique_ptr<GatedHttpServer> http;
+  std::unique_ptr<ConnectionGate> gate;
   std::thread listener;
   std::string host;
   std::atomic<int> port{0};
@@ -138,6 +144,7 @@ struct GameServer::Impl {
   }
 
   void Serve(const httplib::Request& req, httplib::Response& res, bool isGet);
+  std::unique_ptr<ConnectionGate> MakeGate(GatedHttpServer& http);
   bool Authenticate(const httplib::Request& req, Caller& caller, Reply& refusal);
   Reply WrongCodeReply(std::string_view name) const;
 
@@ -159,6 +166,11 @@ struct GameServer::Impl {
   Reply HandleSelfRank(const std::string& body, const Caller& caller);
   Reply HandleUseGiftCode(const std::string& body, const Caller& caller);
   Reply HandleCodeFlag(const std::string& body, const Caller& caller);
+
+  // The likes (IdType 1002) of the account's saved player profile; 0 without one.
+  int64_t StoredLikes(int accountId);
+  // A hot-rank entry follows the likes of a newly saved profile.
+  void FollowLikes(int accountId, int64_t now);
 
   // The saved player profiles of these accounts, skipping those without one.
   std::vector<std::string> Profiles(const std::vector<int>& ids) {
@@ -269,6 +281,27 @@ void GameServer::Impl::Serve(const httplib::Request& req, httplib::Response& res
   write(reply);
 }
 
+// Connections wait for their whole request at the gate, so a slow client
+// holds no request thread; the limits come from the options.
+std::unique_ptr<ConnectionGate> GameServer::Impl::MakeGate(GatedHttpServer& http) {
+  ConnectionGateOptions g;
+  g.threads = std::max(2, options.threads);
+  g.requestTimeoutMs = options.requestTimeoutMs;
+  g.writeTimeoutMs = options.writeTimeoutMs;
+  g.maxHeaderBytes = options.maxHeaderBytes;
+  g.maxHeaderCount = options.maxHeaderCount;
+  g.maxBodyBytes = options.maxBodyBytes * 2 + 4096;
+  g.maxConnections = options.maxConnections;
+  g.queueLimit = options.queueLimit;
+  GatedHttpServer* server = &http;
+  auto gate = std::make_unique<ConnectionGate>(
+      g, [server](int fd, const std::string& request, bool last, const ConnectionGate::Writer& write) {
+        return server->ServeWhole(fd, request, last, write);
+      });
+  http.SetGate(gate.get());
+  return gate;
+}
+
 bool GameServer::Impl::Authenticate(const httplib::Request& req, Caller& caller, Reply& refusal) {
   std::string header(game::kSessionTokenHeader);
   if (!req.has_header(header.c_str())) {
@@ -283,7 +316,7 @@ bool GameServer::Impl::Authenticate(const httplib::Request& req, Caller& caller,
   std::optional<int> account;
   if (IsHexToken(token)) {
     std::string hash = tokencrypto::Sha256Hex(token);
-    account = store.Atomically([&] { return store.SessionAccount(hash); });
+    account = store.Reading([&] { return store.SessionAccount(hash); });
   }
   if (!account) {
     refusal = Refusal(401, "会话已失效，请重新登录");
@@ -382,7 +415,7 @@ Reply GameServer::Impl::HandleGetData(const std::string& body, const Caller& cal
   if (!Owns(caller, in.AccountId) && in.Key != game::kPlayerProfileKey) {
     return NotYours("getData", caller, in.AccountId);
   }
-  auto content = store.Atomically([&] { return store.Record(in.AccountId, in.Key); });
+  auto content = store.Reading([&] { return store.Record(in.AccountId, in.Key); });
   game::GetCallbackData out;
   out.Code = 1;
   out.Key = in.Key;
@@ -417,6 +450,7 @@ Reply GameServer::Impl::HandleSaveData(const std::string& body, const Caller& ca
   bool saved = store.Atomically([&] {
     if (!store.AccountExists(in.AccountId)) return false;
     store.PutRecord(in.AccountId, in.Key, in.Content, version, now);
+    if (in.Key == game::kPlayerProfileKey) FollowLikes(in.AccountId, now);
     return true;
   });
   if (!saved) return Refusal(404, "账号不存在");
@@ -508,7 +542,7 @@ Reply GameServer::Impl::HandleFriendList(const std::string& body, const Caller& 
   if (!ParseBody(body, in, error, "friendList")) return error;
   if (!Owns(caller, in.AccountId)) return NotYours("friendList", caller, in.AccountId);
   game::GetFriendListCallbackData out;
-  out.friendList = store.Atomically([&] { return Profiles(store.Friends(in.AccountId)); });
+  out.friendList = store.Reading([&] { return Profiles(store.Friends(in.AccountId)); });
   return JsonReply(out);
 }
 
@@ -518,7 +552,7 @@ Reply GameServer::Impl::HandleApplyList(const std::string& body, const Caller& c
   if (!ParseBody(body, in, error, "applyList")) return error;
   if (!Owns(caller, in.AccountId)) return NotYours("applyList", caller, in.AccountId);
   game::GetApplyFriendListCallbackData out;
-  out.applyList = store.Atomically([&] { return Profiles(store.Applicants(in.AccountId)); });
+  out.applyList = store.Reading([&] { return Profiles(store.Applicants(in.AccountId)); });
   return JsonReply(out);
 }
 
@@ -539,7 +573,7 @@ Reply GameServer::Impl::HandleRecommendFriend(const std::string& body, const Cal
   if (!Owns(caller, in.AccountId)) return NotYours("recommendFriend", caller, in.AccountId);
   game::GetRecommendFriendCallBackData out;
   out.RecommendList =
-      store.Atomically([&] { return Profiles(store.Recommend(in.AccountId, options.recommendCount)); });
+      store.Reading([&] { return Profiles(store.Recommend(in.AccountId, options.recommendCount)); });
   out.Code = 1;
   out.Msg = out.RecommendList.empty() ? "暂无推荐" : "获取成功";
   return JsonReply(out);
@@ -553,7 +587,7 @@ Reply GameServer::Impl::HandleUserInfoByNickName(const std::string& body, const 
   game::SearchFriendListCallbackData out;
   std::string name(Trim(in.NickName));
   if (!name.empty() && name.size() <= options.maxNameBytes) {
-    out.PlayerProfile = store.Atomically([&] {
+    out.PlayerProfile = store.Reading([&] {
       auto id = store.FindByNickname(name, in.AccountId);
       if (!id) return std::string{};
       return store.Record(*id, game::kPlayerProfileKey).value_or(std::string{});
@@ -566,6 +600,38 @@ Reply GameServer::Impl::HandleUserInfoByNickName(const std::string& body, const 
 
 // ---------------------------------------------------------------- rank
 
+int64_t GameServer::Impl::StoredLikes(int accountId) {
+  auto content = store.Record(accountId, game::kPlayerProfileKey);
+  if (!content) return 0;
+  auto decoded = sl::base64::Decode(*content);
+  if (!decoded) return 0;
+  auto json = sl::json::Parse(*decoded);
+  if (json.is_discarded() || !json.is_object()) return 0;
+  auto it = json.find("StrInt");
+  if (it == json.end() || !it->is_string()) return 0;
+  // "id,value|id,value|..."
+  const std::string text = it->get<std::string>();
+  std::string_view rest(text);
+  while (!rest.empty()) {
+    std::size_t bar = rest.find('|');
+    std::string_view entry = rest.substr(0, bar);
+    rest = bar == std::string_view::npos ? std::string_view{} : rest.substr(bar + 1);
+    std::size_t comma = entry.find(',');
+    if (comma == std::string_view::npos || entry.substr(0, comma) != kLikesId) continue;
+    std::string_view value = entry.substr(comma + 1);
+    int64_t likes = 0;
+    auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), likes);
+    if (ec == std::errc() && p == value.data() + value.size()) return std::max<int64_t>(likes, 0);
+  }
+  return 0;
+}
+
+void GameServer::Impl::FollowLikes(int accountId, int64_t now) {
+  const std::string type(game::kHotRankTypeName);
+  if (!store.RankPoints(accountId, type)) return;
+  store.SetRankPoints(accountId, type, StoredLikes(accountId), now);
+}
+
 Reply GameServer::Impl::HandleUpdateHotData(const std::string& body, const Caller& caller) {
   game::RankUpdateHotData in;
   Reply error;
@@ -573,12 +639,27 @@ Reply GameServer::Impl::HandleUpdateHotData(const std::string& body, const Calle
   if (!Owns(caller, in.AccountId)) return NotYours("updateHotData", caller, in.AccountId);
   if (in.RankType != game::kHotRankTypeName) return Refusal(400, "未知的排行榜类型");
   const int64_t now = Now();
-  bool saved = store.Atomically([&] {
-    if (!store.AccountExists(in.AccountId)) return false;
-    store.SetRankPoints(in.AccountId, in.RankType, in.RankPoint, now);
-    return true;
+  struct Outcome {
+    bool saved = false;
+    int64_t likes = 0;
+  };
+  // The points are the player's likes: a report above the likes of the
+  // saved profile is kept at those likes (the profile's next save raises
+  // them once it catches up).
+  Outcome out = store.Atomically([&] {
+    Outcome o;
+    if (!store.AccountExists(in.AccountId)) return o;
+    o.likes = StoredLikes(in.AccountId);
+    store.SetRankPoints(in.AccountId, in.RankType, std::clamp<int64_t>(in.RankPoint, 0, o.likes), now);
+    o.saved = true;
+    return o;
   });
-  if (!saved) return Refusal(404, "账号不存在");
+  if (!out.saved) return Refusal(404, "账号不存在");
+  if (in.RankPoint > out.likes) {
+    sl::Log::Warning("gameserver: account " + std::to_string(in.AccountId) + " reported " +
+                     std::to_string(in.RankPoint) + " rank points above its saved likes " + std::to_string(out.likes) +
+                     "; the likes are kept");
+  }
   return JsonReply(game::GetRankUpdateHotCallbackData{"更新成功", 1});
 }
 
@@ -589,7 +670,7 @@ Reply GameServer::Impl::HandleRankList(const std::string& body, const Caller& ca
   if (!Owns(caller, in.AccountId)) return NotYours("list", caller, in.AccountId);
   if (in.RankType != game::kHotRankTypeName) return Refusal(400, "未知的排行榜类型");
   game::GetRankListCallbackData out;
-  store.Atomically([&] {
+  store.Reading([&] {
     auto rows = store.TopRanks(in.RankType, options.rankListSize);
     int place = 1;
     for (const auto& row : rows) {
@@ -613,7 +694,7 @@ Reply GameServer::Impl::HandleSelfRank(const std::string& body, const Caller& ca
   if (!ParseBody(body, in, error, "selfRank")) return error;
   if (!Owns(caller, in.AccountId)) return NotYours("selfRank", caller, in.AccountId);
   if (in.RankType != game::kHotRankTypeName) return Refusal(400, "未知的排行榜类型");
-  int place = store.Atomically([&] { return store.PlaceOf(in.AccountId, in.RankType); });
+  int place = store.Reading([&] { return store.PlaceOf(in.AccountId, in.RankType); });
   return JsonReply(game::GetSelfRankCallbackData{"1", place});
 }
 
@@ -692,9 +773,8 @@ int GameServer::Start(const std::string& host, int port) {
     }
   }
 
-  auto http = std::make_unique<httplib::Server>();
-  const size_t threads = static_cast<size_t>(std::max(2, s.options.threads));
-  http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  auto http = std::make_unique<GatedHttpServer>();
+  auto gate = s.MakeGate(*http);
   // Bodies a little over the limit are read and refused with a reply of our
   // own; far larger ones are cut off by the library.
   http->set_payload_max_length(s.options.maxBodyBytes * 2 + 4096);
@@ -727,6 +807,7 @@ int GameServer::Start(const std::string& host, int port) {
   } else {
     bound = http->bind_to_port(host, port) ? port : 0;
   }
+  if (bound > 0) http->WidenBacklog(static_cast<int>(std::min<std::size_t>(s.options.maxConnections, 4096)));
   if (bound <= 0) {
     sl::Log::Error("gameserver: cannot listen on " + host + ":" + std::to_string(port));
     s.store.Close();
@@ -740,6 +821,7 @@ int GameServer::Start(const std::string& host, int port) {
   s.host = host;
   s.port = bound;
   s.http = std::move(http);
+  s.gate = std::move(gate);
   httplib::Server* server = s.http.get();
   s.listener = std::thread([server] { server->listen_after_bind(); });
   sl::Log::Info("gameserver: listening on " + host + ":" + std::to_string(bound));
@@ -753,6 +835,8 @@ void GameServer::Stop() {
   s.faults.Shutdown();
   s.http->stop();
   if (s.listener.joinable()) s.listener.join();
+  s.gate->Stop();
+  s.gate.reset();
   s.http.reset();
   s.store.Close();
   s.port = 0;
@@ -770,6 +854,11 @@ std::string GameServer::BaseUrl() const {
 }
 
 FaultInjector& GameServer::Faults() { return impl_->faults; }
+
+std::size_t GameServer::QueuedRequests() const {
+  std::lock_guard<std::mutex> lock(impl_->lifecycle);
+  return impl_->gate ? impl_->gate->Queued() : 0;
+}
 
 void GameServer::SetTrusting(bool trusting) { impl_->trusting = trusting; }
 

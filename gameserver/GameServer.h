@@ -59,6 +59,14 @@ struct GameServerOptions {
   int rankListSize = 50;
   int rankRefreshSeconds = 300;           // the `NextTime` advice of "list/"
   int threads = 16;                       // request threads; a stalled request holds one
+  // A request must arrive whole within this (HTTP 408 otherwise), from its
+  // first byte, and its reply be taken within writeTimeoutMs.
+  int requestTimeoutMs = 5000;
+  int writeTimeoutMs = 5000;
+  std::size_t maxHeaderBytes = 32 * 1024;  // the whole head; larger ones get HTTP 431
+  std::size_t maxHeaderCount = 100;        // header lines; more get HTTP 431
+  std::size_t maxConnections = 512;        // open at once; then idle ones close, else HTTP 503
+  std::size_t queueLimit = 128;            // whole requests waiting for a thread; more get HTTP 503
   std::function<int64_t()> clockMs;       // Unix milliseconds; the system clock when empty
 };
 
@@ -83,6 +91,8 @@ class GameServer {
   std::string BaseUrl() const;
 
   FaultInjector& Faults();
+  // Whole requests waiting for a request thread (0 when stopped).
+  std::size_t QueuedRequests() const;
 
   void SetTrusting(bool trusting);
   bool Trusting() const;

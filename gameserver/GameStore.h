@@ -5,9 +5,12 @@
 //
 // All access goes through Atomically(fn): it takes the store's lock and runs
 // fn inside one transaction, committed when fn returns and rolled back when
-// it throws. The other operations may be called only from inside fn; they
-// throw std::logic_error otherwise.
+// it throws; or through Reading(fn), which runs fn in a read transaction on
+// a connection of its own, beside the writer and other readers (it sees the
+// last commit, and may not change anything). The other operations may be
+// called only from inside fn; they throw std::logic_error otherwise.
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -44,21 +47,18 @@ class GameStore {
   auto Atomically(F&& fn) -> std::invoke_result_t<F&> {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!db_.IsOpen()) throw SqliteError("the game store is not open");
-    db_.Exec("BEGIN IMMEDIATE");
-    owner_ = std::this_thread::get_id();
-    try {
-      if constexpr (std::is_void_v<std::invoke_result_t<F&>>) {
-        fn();
-        Commit();
-      } else {
-        auto result = fn();
-        Commit();
-        return result;
-      }
-    } catch (...) {
-      Rollback();
-      throw;
-    }
+    return Run(db_, "BEGIN IMMEDIATE", fn);
+  }
+
+  template <class F>
+  auto Reading(F&& fn) -> std::invoke_result_t<F&> {
+    Reader reader = TakeReader();
+    struct Back {
+      GameStore* store;
+      Reader& reader;
+      ~Back() { store->ReturnReader(std::move(reader)); }
+    } back{this, reader};
+    return Run(*reader.db, "BEGIN", fn);
   }
 
   // Accounts.
@@ -68,6 +68,8 @@ class GameStore {
   int CreateAccount(std::string_view username, std::string_view secretHash, int platform, int64_t nowMs);
   void SetAccountSecret(int accountId, std::string_view secretHash);
   void NoteLogin(int accountId, int platform, int64_t nowMs);
+  // Ends every session of the account.
+  void DropSessions(int accountId);
 
   // Sessions, by the SHA-256 of the token. An account keeps at most
   // `keepPerAccount` sessions; the oldest go first.
@@ -102,6 +104,7 @@ class GameStore {
 
   // Rank points: best first, ties by the lower account id.
   void SetRankPoints(int accountId, std::string_view rankType, int64_t points, int64_t nowMs);
+  std::optional<int64_t> RankPoints(int accountId, std::string_view rankType);
   std::vector<RankRow> TopRanks(std::string_view rankType, int limit);
   // Place counted from 1; -1 when the account has no points of that type.
   int PlaceOf(int accountId, std::string_view rankType);
@@ -113,14 +116,49 @@ class GameStore {
   void RecordGiftCodeUse(std::string_view code, int accountId, int64_t nowMs);
 
  private:
-  void Commit();
-  void Rollback();
+  struct Reader {
+    std::unique_ptr<SqliteDatabase> db;
+    uint64_t generation = 0;  // readers of a closed store are not reused
+  };
+  struct Current {
+    const GameStore* store = nullptr;
+    SqliteDatabase* db = nullptr;
+  };
+
+  template <class F>
+  auto Run(SqliteDatabase& db, const char* begin, F& fn) -> std::invoke_result_t<F&> {
+    Begin(db, begin);
+    try {
+      if constexpr (std::is_void_v<std::invoke_result_t<F&>>) {
+        fn();
+        Commit(db);
+      } else {
+        auto result = fn();
+        Commit(db);
+        return result;
+      }
+    } catch (...) {
+      Rollback(db);
+      throw;
+    }
+  }
+  void Begin(SqliteDatabase& db, const char* sql);
+  void Commit(SqliteDatabase& db);
+  void Rollback(SqliteDatabase& db);
   void RequireTransaction() const;
+  SqliteDatabase& Db() const;
+  Reader TakeReader();
+  void ReturnReader(Reader reader);
   void CreateSchema();
 
   mutable std::mutex mutex_;
   SqliteDatabase db_;
-  std::thread::id owner_;
+  std::string path_;
+  std::mutex readersMutex_;
+  std::vector<Reader> readers_;
+  uint64_t generation_ = 0;
+  // The transaction the calling thread is in, and on which connection.
+  static thread_local Current current_;
 };
 
 }  // namespace gameserver

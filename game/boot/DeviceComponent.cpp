@@ -4,6 +4,7 @@
 #include <random>
 
 #include "game/boot/LoginModule.h"
+#include "game/server/PlayerIdentity.h"
 #include "game/shell/MainGame.h"
 #include "game/shell/MainGamePlatform.h"
 #include "game/shell/ModuleComponent.h"
@@ -55,6 +56,12 @@ std::string DeviceComponent::DeviceUniqueIdentifier() {
   if (!deviceId_.empty()) return deviceId_;
   sl::Runtime* rt = RuntimeOf(*this);
   auto* store = rt ? rt->Find<sl::KeyValueStore>() : nullptr;
+  if (auto* identity = rt ? rt->Find<PlayerIdentity>() : nullptr) {
+    // The identity file speaks for the player; the store only mirrors it for older versions.
+    deviceId_ = identity->DeviceId();
+    if (store && store->GetString(kDeviceIdKey) != deviceId_) store->SetString(kDeviceIdKey, deviceId_);
+    return deviceId_;
+  }
   if (!store) {
     sl::Log::Error("DeviceComponent: there is no local store; the device has no identifier to log in with.");
     return {};

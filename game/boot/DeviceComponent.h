@@ -5,8 +5,10 @@
 // unique identifier.
 //
 // The identifier is made once per install (random, 32 hex digits) and kept
-// in the local key-value store under kDeviceIdKey, so every later run logs
-// in to the same account. The SDK user's mobile number and real-name state
+// in the install's identity file (PlayerIdentity) when the runtime has one,
+// mirrored in the local key-value store under kDeviceIdKey; without an
+// identity file it is kept in the store alone. Every later run logs in to
+// the same account. The SDK user's mobile number and real-name state
 // are personal data: they are never written to the log.
 #include <memory>
 #include <string>

@@ -15,6 +15,7 @@
 #include "game/boot/ProcedureStart.h"
 #include "game/reddot/RedDotManager.h"
 #include "game/server/GetSvrDataComponent.h"
+#include "game/server/PlayerIdentity.h"
 #include "game/share/ShareComponent.h"
 #include "game/shell/MainGame.h"
 #include "game/shell/MainGamePlatform.h"
@@ -32,6 +33,7 @@
 #include "platform/framework/Framework.h"
 #include "platform/net/WebRequestManager.h"
 #include "platform/scene/Scene.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/tween/TweenManager.h"
 
 namespace game {
@@ -44,6 +46,10 @@ void GameSetup::Install(sl::Runtime& runtime, const GameSetupOptions& options) {
   // Every fade, slide and bar animation of the forms runs on this manager.
   if (!runtime.Find<sl::TweenManager>()) runtime.Emplace<sl::TweenManager>(runtime);
   if (!runtime.Find<BootServices>()) runtime.Emplace<BootServices>();
+  // Who the player is, kept apart from the player store (which only mirrors it).
+  if (!options.dataDirectory.empty() && !runtime.Find<PlayerIdentity>()) {
+    runtime.Emplace<PlayerIdentity>(options.dataDirectory, runtime.Find<sl::KeyValueStore>());
+  }
   if (runtime.Find<sl::WebRequestManager>() && !runtime.Find<WebRequestEventBridge>()) {
     runtime.Emplace<WebRequestEventBridge>(runtime);
   }

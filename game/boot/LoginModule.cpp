@@ -6,13 +6,17 @@
 
 #include "game/boot/BootServices.h"
 #include "game/boot/LoginEvents.h"
+#include "game/boot/StartupNotices.h"
 #include "game/server/GetSvrDataComponent.h"
 #include "game/server/PlatformUtil.h"
+#include "game/server/PlayerIdentity.h"
 #include "game/shell/MainGame.h"
 #include "game/shell/MainGamePlatform.h"
 #include "game/shell/WebRequestEvents.h"
 #include "game/ui/UIExtension.h"
+#include "platform/core/Format.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogExcerpt.h"
 #include "platform/core/NumberText.h"
 #include "platform/core/Runtime.h"
 #include "platform/framework/EventPool.h"
@@ -74,6 +78,8 @@ void LoginModule::Login(const std::string& uid, const std::string& token) {
   }
   lastLoginName_ = uid;
   token_ = token;
+  refused_ = false;
+  lastRefusal_.clear();
   if (sl::KeyValueStore* store = LocalStore()) {
     if (store->GetString(kAccountNameKey) != uid) store->SetString(kAccountNameKey, uid);
   }
@@ -132,8 +138,7 @@ void LoginModule::OnSuccess(const sl::GameEventArgs& e) {
     return;
   }
   if (data.Code != 1) {
-    sl::Log::Error(data.Msg.empty() ? std::string("登录失败") : data.Msg);
-    ScheduleRetry("code " + std::to_string(data.Code));
+    Refused(data.Msg);
     return;
   }
   if (data.AccountId <= 0) {
@@ -142,7 +147,7 @@ void LoginModule::OnSuccess(const sl::GameEventArgs& e) {
   }
   // The reply carries the session token: log what it says, never the token.
   sl::Log::Info("登录成功 Code:" + std::to_string(data.Code) + " AccountId:" + std::to_string(data.AccountId) +
-                " Msg:" + data.Msg);
+                " Msg:" + sl::LogExcerpt(data.Msg));
   retryDelay_ = kFirstRetrySeconds;
   loggedIn_ = true;
   if (auto* svr = MainGame::GetSvrData()) {
@@ -153,6 +158,56 @@ void LoginModule::OnSuccess(const sl::GameEventArgs& e) {
                    std::to_string(data.AccountId) + ".");
   }
   if (auto* pool = MainGame::Event()) pool->Fire<LoLoginSuccessEventArgs>(this);
+  ShowStartupNotices();
+}
+
+std::string LoginModule::RefusalText(const std::string& serverMsg, const std::string& name, bool secretLost) {
+  if (secretLost) return sl::Format(kSecretLostText, {name});
+  if (serverMsg == kBoundElsewhereMsg) return sl::Format(kKeyMismatchText, {name});
+  return sl::Format(kRefusedText, {serverMsg.empty() ? std::string("未说明原因") : sl::LogExcerpt(serverMsg, 200)});
+}
+
+void LoginModule::Refused(const std::string& serverMsg) {
+  // The server has answered and said no: asking again changes nothing, so
+  // the player is told why and may try again by hand.
+  refused_ = true;
+  retryAt_ = -1.0;
+  sl::Runtime* rt = MainGame::Runtime();
+  auto* identity = rt ? rt->Find<PlayerIdentity>() : nullptr;
+  const bool secretLost = identity && identity->SecretWasRemade();
+  const std::string text = RefusalText(serverMsg, lastLoginName_, secretLost);
+  sl::Log::Error("登录失败：服务器拒绝了登录（" + sl::LogExcerpt(serverMsg) + "）" +
+                 (secretLost ? "；本机的安装密钥已丢失" : "") + "；不再自动重试");
+  lastRefusal_ = text;
+  sl::UIManager* ui = MainGame::UI();
+  if (!ui) return;
+  DialogParams p;
+  p.Mode = 1;
+  p.Title = kRefusedTitle;
+  p.Message = text;
+  p.ConfirmText = "重试";
+  p.OnClickConfirm = [this](const std::any&) {
+    if (!lastLoginName_.empty()) Login(lastLoginName_, token_);
+  };
+  p.CloseType = DialogCloseType::NoneCloseBtn;
+  UIExtension::OpenDialog(*ui, std::move(p));
+}
+
+void LoginModule::ShowStartupNotices() {
+  sl::Runtime* rt = MainGame::Runtime();
+  auto* notices = rt ? rt->Find<StartupNotices>() : nullptr;
+  sl::UIManager* ui = MainGame::UI();
+  if (!notices || !ui) return;
+  for (std::string& message : notices->Take()) {
+    sl::Log::Warning("LoginModule: the player is told: " + message);
+    DialogParams p;
+    p.Mode = 1;
+    p.Title = "存档提示";
+    p.Message = std::move(message);
+    p.ConfirmText = "知道了";
+    p.OnClickConfirm = [](const std::any&) {};
+    UIExtension::OpenDialog(*ui, std::move(p));
+  }
 }
 
 }  // namespace game

@@ -58,6 +58,17 @@ void ProcedurePreload::OnEnter() {
   Listen<sl::LoadDataTableSuccessEventArgs>([this](const sl::LoadDataTableSuccessEventArgs& e) {
     auto it = loadedFlag.find(e.DataTableAssetName);
     if (it == loadedFlag.end()) return;  // a table somebody else loads
+    // Every table loaded here is one the game reads rows of: one cut to its
+    // header (or to nothing) is as broken as a bad cell.
+    if (auto* tables = MainGame::DataTable()) {
+      for (const sl::DataTableBase* table : tables->GetAllDataTables()) {
+        if (table->AssetName() != e.DataTableAssetName || table->Count() > 0) continue;
+        auto name = tableByAsset_.find(e.DataTableAssetName);
+        ReportFailure("table", name == tableByAsset_.end() ? e.DataTableAssetName : name->second,
+                      e.DataTableAssetName, "the table has no rows (the file is empty or holds only its header)");
+        return;
+      }
+    }
     it->second = true;
     sl::Log::Info(sl::Format("Load data table '{0}' OK.", {e.DataTableAssetName}));
   });

@@ -66,7 +66,11 @@ const PlayerInitPrototype& InitRow() {
 template <class T, class ReadValue>
 void ReadSaveString(const std::string& text, const char* field, OrderedDictionary<IdType, T>& map, ReadValue read) {
   if (text.empty()) return;
+  // Another player's record may be made to be malformed: a few lines name
+  // entries, the rest are counted, so it cannot fill the log.
+  constexpr int kNamedMalformed = 5;
   int index = 0;
+  int malformed = 0;
   for (std::string_view entry : TextCodec::Split(text, '|')) {
     ++index;
     auto parts = TextCodec::Split(entry, ',');
@@ -74,11 +78,17 @@ void ReadSaveString(const std::string& text, const char* field, OrderedDictionar
     std::optional<T> value = key ? read(parts[1]) : std::nullopt;
     if (!key || !value) {
       // The entry itself stays out of the log: text entries are the player's own words.
-      sl::Log::Warning(std::string("PlayerProfile: entry ") + std::to_string(index) + " of " + field +
-                       " is malformed and was skipped.");
+      if (++malformed <= kNamedMalformed) {
+        sl::Log::Warning(std::string("PlayerProfile: entry ") + std::to_string(index) + " of " + field +
+                         " is malformed and was skipped.");
+      }
       continue;
     }
     map.Set(static_cast<IdType>(*key), std::move(*value));
+  }
+  if (malformed > kNamedMalformed) {
+    sl::Log::Warning(std::string("PlayerProfile: ") + std::to_string(malformed - kNamedMalformed) + " more entries of " +
+                     field + " are malformed and were skipped.");
   }
 }
 

@@ -9,6 +9,7 @@
 #include "game/data/PlayerProfile.h"
 #include "game/server/InstallSecret.h"
 #include "game/server/PlatformUtil.h"
+#include "game/server/PlayerIdentity.h"
 #include "game/server/ServerEvents.h"
 #include "game/shell/MainGame.h"
 #include "game/shell/TaskComponent.h"
@@ -16,6 +17,7 @@
 #include "game/shell/WebRequestEvents.h"
 #include "platform/core/Base64.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogExcerpt.h"
 #include "platform/core/Runtime.h"
 #include "platform/framework/EventPool.h"
 #include "platform/json/Json.h"
@@ -73,7 +75,7 @@ void GetSvrDataComponent::Shutdown() {
   uploadTask_.clear();
   exitTimeTask_.clear();
   pendingSends_.clear();
-  retryPassAt_ = -1.0;
+  retryAt_.clear();
 }
 
 // ---------------------------------------------------------------- keys
@@ -97,8 +99,13 @@ void GetSvrDataComponent::SetLoginSession(int accountId, std::string sessionToke
 
 const std::string& GetSvrDataComponent::InstallToken() {
   if (!installToken_) {
-    auto secret = InstallSecret::LoadOrCreate(options_.dataDirectory);
-    installToken_ = secret ? *secret : std::string();
+    sl::Runtime* rt = Rt();
+    if (auto* identity = rt ? rt->Find<PlayerIdentity>() : nullptr) {
+      installToken_ = identity->Secret();
+    } else {
+      auto secret = InstallSecret::LoadOrCreate(options_.dataDirectory);
+      installToken_ = secret ? *secret : std::string();
+    }
   }
   return *installToken_;
 }
@@ -230,7 +237,18 @@ void GetSvrDataComponent::OnSuccess(const sl::GameEventArgs& e) {
 
 bool GetSvrDataComponent::IsFetching() const { return fetchActive_; }
 
-double GetSvrDataComponent::PendingFetchRetryIn() const { return retryPassAt_ < 0 ? -1.0 : retryPassAt_ - Now(); }
+double GetSvrDataComponent::PendingFetchRetryIn() const {
+  if (failList.empty()) return -1.0;
+  return std::max(0.0, NextPassAt() - Now());
+}
+
+double GetSvrDataComponent::NextPassAt() const {
+  double at = 0.0;
+  for (UserDataType t : failList) {
+    if (auto it = retryAt_.find(t); it != retryAt_.end()) at = std::max(at, it->second);
+  }
+  return at;
+}
 
 void GetSvrDataComponent::GetDataFromServer(const std::vector<UserDataType>& list) {
   Init();
@@ -249,8 +267,9 @@ void GetSvrDataComponent::GetDataFromServer(const std::vector<UserDataType>& lis
   }
   MaxReqst = static_cast<int>(types.size());
   CurReqst = 0;
-  retryDelay_ = kFirstRetrySeconds;
-  retryPassAt_ = -1.0;
+  retryDelay_.clear();
+  retryAt_.clear();
+  successesAtFailure_.clear();
   fetchActive_ = MaxReqst > 0;
   if (!fetchActive_) {
     if (sl::Runtime* rt = Rt()) {
@@ -289,8 +308,10 @@ void GetSvrDataComponent::Update(double, double) {
     nextSendAt_ = now + kFetchSpacingSeconds;
     SendFetch(type);
   }
-  if (retryPassAt_ >= 0 && now >= retryPassAt_ && pendingSends_.empty() && RequestIdTypeList.empty()) {
-    retryPassAt_ = -1.0;
+  // Once nothing is in flight, the failed records are asked again together,
+  // when the longest of their own delays has passed.
+  if (!failList.empty() && pendingSends_.empty() && RequestIdTypeList.empty() && now >= NextPassAt()) {
+    for (UserDataType t : failList) retryAt_.erase(t);
     StartPass(failList);
   }
 }
@@ -298,15 +319,19 @@ void GetSvrDataComponent::Update(double, double) {
 void GetSvrDataComponent::FetchFailed(UserDataType type, const std::string& why) {
   sl::Log::Error("获取失败 " + UserDataTypeName(type) + "：" + why);
   if (!Contains(failList, type)) failList.push_back(type);
-  CheckResend();
+  // While this record cannot be had, ask for it less and less often, but
+  // never stop. The delay grows only while the server answers nothing: a
+  // record lost to a flaky server while other records arrive is asked again
+  // soon.
+  if (retryAt_.count(type)) return;
+  auto [delay, fresh] = retryDelay_.try_emplace(type, kFirstRetrySeconds);
+  auto [seen, first] = successesAtFailure_.try_emplace(type, fetchSuccesses_);
+  if (!fresh && !first && seen->second != fetchSuccesses_) delay->second = kFirstRetrySeconds;
+  seen->second = fetchSuccesses_;
+  retryAt_[type] = Now() + delay->second;
+  delay->second = std::min(delay->second * 2.0, kMaxRetrySeconds);
 }
 
-void GetSvrDataComponent::CheckResend() {
-  if (!RequestIdTypeList.empty() || !pendingSends_.empty() || failList.empty() || retryPassAt_ >= 0) return;
-  // While the server stays unreachable, ask less and less often, but never stop.
-  retryPassAt_ = Now() + retryDelay_;
-  retryDelay_ = std::min(retryDelay_ * 2.0, kMaxRetrySeconds);
-}
 
 std::optional<GetSvrDataComponent::Copy> GetSvrDataComponent::ParseCopy(UserDataType type,
                                                                          const std::string& text) const {
@@ -340,14 +365,19 @@ void GetSvrDataComponent::HandleFetchReply(UserDataType type, const std::string&
     return;
   }
   if (reply.Code != 1) {
-    FetchFailed(type, "the server answered Code " + std::to_string(reply.Code) + " " + reply.Msg);
+    FetchFailed(type, "the server answered Code " + std::to_string(reply.Code) + " " + sl::LogExcerpt(reply.Msg));
     return;
   }
   if (!reply.Key.empty() && reply.Key != UserDataTypeName(type)) {
-    FetchFailed(type, "the reply is for " + reply.Key);
+    FetchFailed(type, "the reply is for " + sl::LogExcerpt(reply.Key, 40));
     return;
   }
   if (handled_.count(type)) return;
+  // The record came: its back-off starts afresh.
+  retryDelay_.erase(type);
+  retryAt_.erase(type);
+  successesAtFailure_.erase(type);
+  ++fetchSuccesses_;
 
   const std::string localKey = LocalKey(type);
   std::optional<Copy> local;
@@ -389,7 +419,6 @@ void GetSvrDataComponent::HandleFetchReply(UserDataType type, const std::string&
   }
   CountHandled(type);
   sl::Log::Info("获取成功  数据流 " + UserDataTypeName(type) + " (" + std::to_string(body.size()) + " bytes)");
-  CheckResend();
 }
 
 void GetSvrDataComponent::CountHandled(UserDataType type) {

@@ -13,9 +13,12 @@
 //   neither          no record: the start-up creates it
 // A copy that does not parse is kept aside (key "<account>.<TypeName>.ServerBackup"
 // or ".LocalBackup") before anything can overwrite it. A fetch that fails, or
-// whose reply is not a readable success (Code 1), is asked again, after a
-// growing delay (1 s doubling to 30 s) while the server stays unreachable;
-// it never reads as "no record". Progress goes to the loading screen, and
+// whose reply is not a readable success (Code 1), is asked again: once no
+// fetch is in flight, the failed ones go again together, after the longest
+// of their own delays. A record's delay grows with its failures (1 s
+// doubling to 30 s) while no other record arrives either, and starts afresh
+// when it arrives or when others do (the server answers, only not always).
+// A failed fetch never reads as "no record". Progress goes to the loading screen, and
 // GetDataSuccessEventArgs follows once every record asked for is handled.
 //
 // Saving: Save raises the record's Version, writes its JSON to the local
@@ -129,7 +132,7 @@ class GetSvrDataComponent : public sl::FrameworkComponent {
   bool IsNamePending() const { return pendingName_.has_value(); }
   // The latest saved text of a record ("" when none).
   std::string SavedText(UserDataType t) const;
-  // Seconds until the next fetch pass of failed types, or negative when none waits.
+  // Seconds until the next failed record is asked again, or negative when none waits.
   double PendingFetchRetryIn() const;
   bool IsSyncStarted() const { return syncStarted_; }
 
@@ -143,8 +146,8 @@ class GetSvrDataComponent : public sl::FrameworkComponent {
   void OnFailure(const sl::GameEventArgs& e);
   void HandleFetchReply(UserDataType type, const std::string& body);
   void FetchFailed(UserDataType type, const std::string& why);
-  void CheckResend();
   void StartPass(std::vector<UserDataType> types);
+  double NextPassAt() const;
   void SendFetch(UserDataType type);
   void CountHandled(UserDataType type);
   void SendName();
@@ -176,8 +179,12 @@ class GetSvrDataComponent : public sl::FrameworkComponent {
   std::set<UserDataType> handled_;
   std::vector<UserDataType> pendingSends_;  // the current pass, next to send at the back
   double nextSendAt_ = 0.0;
-  double retryPassAt_ = -1.0;
-  double retryDelay_ = kFirstRetrySeconds;
+  // Per record: when it is asked again, and the delay after its next failure.
+  std::map<UserDataType, double> retryAt_;
+  std::map<UserDataType, double> retryDelay_;
+  // Fetches that succeeded, and their count when each record last failed.
+  int64_t fetchSuccesses_ = 0;
+  std::map<UserDataType, int64_t> successesAtFailure_;
   std::map<int, UserDataType> uploadsInFlight_;
   std::optional<std::string> pendingName_;
   bool nameInFlight_ = false;

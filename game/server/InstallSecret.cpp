@@ -75,6 +75,31 @@ bool InstallSecret::IsWellFormed(const std::string& secret) {
   return true;
 }
 
+std::optional<std::string> InstallSecret::Read(const std::string& dataDirectory) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path file = (dataDirectory.empty() ? fs::path(".") : fs::path(dataDirectory)) / kFileName;
+  if (!fs::exists(file, ec)) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string secret = Trim(text.str());
+  if (!IsWellFormed(secret)) return std::nullopt;
+  return secret;
+}
+
+bool InstallSecret::Write(const std::string& dataDirectory, const std::string& secret) {
+  namespace fs = std::filesystem;
+  const fs::path file = (dataDirectory.empty() ? fs::path(".") : fs::path(dataDirectory)) / kFileName;
+  if (WritePrivate(file, secret + "\n")) return true;
+  sl::Log::Error("InstallSecret: cannot write " + file.string() + ": " + std::strerror(errno));
+  return false;
+}
+
+std::string InstallSecret::Make() { return *RandomHex(32); }
+
+std::string InstallSecret::RandomHexDigits(std::size_t bytes) { return *RandomHex(bytes); }
+
 std::optional<std::string> InstallSecret::LoadOrCreate(const std::string& dataDirectory) {
   namespace fs = std::filesystem;
   std::error_code ec;

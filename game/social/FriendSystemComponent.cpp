@@ -13,6 +13,7 @@
 #include "game/ui/UIExtension.h"
 #include "game/ui/UIType.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogExcerpt.h"
 #include "platform/framework/EventPool.h"
 #include "platform/json/Json.h"
 #include "platform/uimanager/UIManager.h"
@@ -246,7 +247,7 @@ std::optional<PlayerProfile> FriendSystemComponent::ReadPlayer(const std::string
   PlayerProfile p;
   std::string error;
   if (!p.FromSaveString(jsonText, &error)) {
-    sl::Log::Error("FriendSystemComponent: a player record from the server is not readable: " + error);
+    sl::Log::Error("FriendSystemComponent: a player record from the server is not readable: " + sl::LogExcerpt(error));
     return std::nullopt;
   }
   p.AfterSerialize();
@@ -278,7 +279,7 @@ void FriendSystemComponent::onWebRequestSuccess(const WebRequestSuccessEventArgs
     const int uid = it->second;
     applyFriendReqIdDic.erase(it);
     if (RefusedInBody(text)) {
-      sl::Log::Error("申请添加好友失败 " + text);
+      sl::Log::Error("申请添加好友失败 " + sl::LogExcerpt(text));
       return;
     }
     applyFriendSucList.push_back(uid);
@@ -289,7 +290,7 @@ void FriendSystemComponent::onWebRequestSuccess(const WebRequestSuccessEventArgs
   if (auto it = agreeFriendReqIdDic.find(id); it != agreeFriendReqIdDic.end()) {
     agreeFriendReqIdDic.erase(it);
     if (RefusedInBody(text)) {
-      sl::Log::Error("同意添加好友失败 " + text);
+      sl::Log::Error("同意添加好友失败 " + sl::LogExcerpt(text));
       UndoAgree(id);
       return;
     }
@@ -301,7 +302,7 @@ void FriendSystemComponent::onWebRequestSuccess(const WebRequestSuccessEventArgs
   if (auto it = refuseFriendReqIdDic.find(id); it != refuseFriendReqIdDic.end()) {
     refuseFriendReqIdDic.erase(it);
     if (RefusedInBody(text)) {
-      sl::Log::Error("拒绝添加好友失败 " + text);
+      sl::Log::Error("拒绝添加好友失败 " + sl::LogExcerpt(text));
       return;
     }
     sl::Log::Info("拒绝好友申请成功");
@@ -315,7 +316,7 @@ void FriendSystemComponent::onWebRequestSuccess(const WebRequestSuccessEventArgs
   if (id == searchReqId) {
     GetCallbackData reply;
     if (!sl::json::Read(text, reply)) {
-      sl::Log::Error("搜索好友失败: the reply is not readable: " + text);
+      sl::Log::Error("搜索好友失败: the reply is not readable: " + sl::LogExcerpt(text));
       return;
     }
     OnSearchResult(reply.Content.empty() ? std::string() : reply.GetDeBase64Content(), text);
@@ -324,7 +325,7 @@ void FriendSystemComponent::onWebRequestSuccess(const WebRequestSuccessEventArgs
   if (id == searchFriendReqId) {
     SearchFriendListCallbackData reply;
     if (!sl::json::Read(text, reply)) {
-      sl::Log::Error("搜索好友失败: the reply is not readable: " + text);
+      sl::Log::Error("搜索好友失败: the reply is not readable: " + sl::LogExcerpt(text));
       return;
     }
     OnSearchResult(reply.PlayerProfile.empty() ? std::string() : reply.GetDeBase64Content(), text);
@@ -344,7 +345,7 @@ void FriendSystemComponent::onWebRequestSuccess(const WebRequestSuccessEventArgs
 void FriendSystemComponent::OnFriendList(const std::string& text) {
   GetFriendListCallbackData reply;
   if (!sl::json::Read(text, reply)) {
-    sl::Log::Error("获取好友列表失败: the reply is not readable: " + text);
+    sl::Log::Error("获取好友列表失败: the reply is not readable: " + sl::LogExcerpt(text));
     ScheduleFriendListRetry();
     return;
   }
@@ -357,13 +358,13 @@ void FriendSystemComponent::OnFriendList(const std::string& text) {
     if (p && !IsFriend(UidOf(*p))) friendinfoList.push_back(std::move(*p));
   }
   SortFriendsList();
-  sl::Log::Info("获取好友列表" + text);
+  sl::Log::Info("获取好友列表" + sl::LogExcerpt(text));
 }
 
 void FriendSystemComponent::OnApplyList(const std::string& text) {
   GetApplyFriendListCallbackData reply;
   if (!sl::json::Read(text, reply)) {
-    sl::Log::Error("获取添加好友列表失败: the reply is not readable: " + text);
+    sl::Log::Error("获取添加好友列表失败: the reply is not readable: " + sl::LogExcerpt(text));
     return;
   }
   if (!reply.applyList.empty()) {
@@ -375,19 +376,19 @@ void FriendSystemComponent::OnApplyList(const std::string& text) {
   if (!friendreqlist.empty()) {
     if (auto* pool = MainGame::Event()) pool->Fire(std::make_shared<RedDotOpenEventArgs>(kFriendRequestRedDot), this);
   }
-  sl::Log::Info("获取添加好友列表" + text);
+  sl::Log::Info("获取添加好友列表" + sl::LogExcerpt(text));
 }
 
 void FriendSystemComponent::OnSearchResult(const std::string& decodedJson, const std::string& text) {
   searchFriend = ReadPlayer(decodedJson);
-  sl::Log::Info("搜索好友" + text);
+  sl::Log::Info("搜索好友" + sl::LogExcerpt(text));
   Fire<SearchFriendSuccessEventArgs>();
 }
 
 void FriendSystemComponent::OnDelete(const std::string& text) {
   DelFriendListCallbackData reply;
   if (!sl::json::Read(text, reply)) {
-    sl::Log::Error("删除好友失败: the reply is not readable: " + text);
+    sl::Log::Error("删除好友失败: the reply is not readable: " + sl::LogExcerpt(text));
     curDelFriendId = -1;
     return;
   }
@@ -398,16 +399,16 @@ void FriendSystemComponent::OnDelete(const std::string& text) {
     sl::Log::Info("删除好友成功");
     Fire<RefFriendListEventArgs>();
   } else {
-    sl::Log::Info("删除好友失败  " + reply.Msg);
+    sl::Log::Info("删除好友失败  " + sl::LogExcerpt(reply.Msg));
   }
   curDelFriendId = -1;
-  sl::Log::Info("删除好友" + text);
+  sl::Log::Info("删除好友" + sl::LogExcerpt(text));
 }
 
 void FriendSystemComponent::OnRecommend(const std::string& text) {
   GetRecommendFriendCallBackData reply;
   if (!sl::json::Read(text, reply)) {
-    sl::Log::Error("获取推荐好友列表失败: the reply is not readable: " + text);
+    sl::Log::Error("获取推荐好友列表失败: the reply is not readable: " + sl::LogExcerpt(text));
     return;
   }
   if (!reply.RecommendList.empty()) {
@@ -426,13 +427,13 @@ void FriendSystemComponent::OnRecommend(const std::string& text) {
     }
     Fire<RefRecommendFriendListEventArgs>();
   }
-  sl::Log::Info("获取推荐好友列表" + text);
+  sl::Log::Info("获取推荐好友列表" + sl::LogExcerpt(text));
 }
 
 void FriendSystemComponent::OnCodeFlag(const std::string& text) {
   CodeFlagCallBackData reply;
   if (!sl::json::Read(text, reply)) {
-    sl::Log::Error("FriendSystemComponent: the gift-code switch reply is not readable: " + text);
+    sl::Log::Error("FriendSystemComponent: the gift-code switch reply is not readable: " + sl::LogExcerpt(text));
     return;
   }
   if (auto* platform = MainGame::Resolve<MainGamePlatform>()) platform->IsOpenExchangFlag = reply.CodeFlag == 1;

@@ -16,6 +16,7 @@
 #include "game/shell/WebRequestEvents.h"
 #include "game/tools/ToolsComponent.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogExcerpt.h"
 #include "platform/expr/Expression.h"
 #include "platform/framework/DataTableManager.h"
 #include "platform/framework/EventPool.h"
@@ -178,13 +179,13 @@ void RankListComponent::OnRankList(const std::string& text) {
   std::string error;
   if (!sl::json::Read(text, reply, &error)) {
     // A bad reply must not end the refreshes for the rest of the run.
-    sl::Log::Error("获取排行榜列表失败: the reply is not readable (" + error + "): " + text);
+    sl::Log::Error("获取排行榜列表失败: the reply is not readable (" + sl::LogExcerpt(error) + "): " + sl::LogExcerpt(text));
     PlanRefresh(kDefaultRefreshSeconds);
     return;
   }
   auto type = RankTypeFromName(reply.RankType);
   if (!type) {
-    sl::Log::Error("获取排行榜列表失败: unknown rank type \"" + reply.RankType + "\"");
+    sl::Log::Error("获取排行榜列表失败: unknown rank type \"" + sl::LogExcerpt(reply.RankType, 40) + "\"");
     PlanRefresh(kDefaultRefreshSeconds);
     return;
   }
@@ -207,7 +208,7 @@ void RankListComponent::OnRankList(const std::string& text) {
     seconds = static_cast<float>(static_cast<double>(reply.NextTime - now) / 1000.0);
   }
   PlanRefresh(seconds);
-  sl::Log::Info("排行榜列表" + text);
+  sl::Log::Info("排行榜列表" + sl::LogExcerpt(text));
 }
 
 void RankListComponent::onWebRequestSuccess(const WebRequestSuccessEventArgs& e) {

@@ -1,11 +1,30 @@
 #include "platform/framework/DataTableManager.h"
 
+#include <optional>
+#include <string_view>
+
 #include "platform/core/Log.h"
+#include "platform/core/Utf8.h"
 #include "platform/core/Runtime.h"
 #include "platform/framework/EventPool.h"
 #include "platform/framework/ResourceManager.h"
 
 namespace sl {
+
+namespace {
+
+// Where the first invalid UTF-8 sequence starts, if there is one.
+std::optional<size_t> FirstInvalidUtf8(std::string_view text) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t at = pos;
+    char32_t cp = utf8::DecodeNext(text, pos);
+    if (cp == utf8::kReplacement && text.substr(at, 3) != "\xEF\xBF\xBD") return at;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 DataTableManager::DataTableManager(Runtime& runtime) : runtime_(runtime), resources_(runtime.Get<ResourceManager>()) {}
 
@@ -44,6 +63,16 @@ int DataTableManager::StartLoad(std::type_index type, const std::string& tableNa
   cb.Success = [this, shared, type, tableName, parse, start, fail](
                    const std::string& asset, std::shared_ptr<const Asset> loaded, double, const std::any& user) {
     std::string error;
+    // A table is text the game shows: broken UTF-8 is refused whole, never
+    // half-read into rows that show garbage.
+    if (auto bad = FirstInvalidUtf8(loaded->Text())) {
+      resources_.UnloadAsset(asset);
+      fail(asset,
+           "Data table '" + tableName + "' from '" + asset + "' is not valid UTF-8 (at byte " + std::to_string(*bad) +
+               ")",
+           user);
+      return;
+    }
     std::unique_ptr<DataTableBase> table = parse(tableName, asset, loaded->Text(), error);
     // The text is read once; the table holds everything from here on.
     resources_.UnloadAsset(asset);

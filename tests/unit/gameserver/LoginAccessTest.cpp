@@ -98,6 +98,8 @@ TEST_F(LoginTest, ABodyNamingAnotherAccountIsRefusedAndChangesNothing) {
   Session a = Login("device-A");
   Session b = Login("device-B");
   ASSERT_EQ(SaveRecord(b, "TaskProfile", R"({"Version":1,"Who":"B"})"), 200);
+  ASSERT_EQ(SaveRecord(b, "PlayerProfile", R"({"Version":1,"StrInt":"1002,70","StrLong":"","StrFloat":"","StrString":""})"),
+            200);
   ASSERT_EQ(PostRecord("/rank/updateHotData/", game::RankUpdateHotData{b.accountId, "hot", 70}, b.token)->status, 200);
 
   struct Case {

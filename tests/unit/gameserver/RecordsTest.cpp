@@ -168,7 +168,8 @@ TEST_F(RecordsTest, ARestartOnTheSameDatabaseKeepsEverything) {
   ASSERT_EQ(PostRecord("/login/saveNickName/", game::SaveNameData{a.accountId, "小明"}, a.token)->status, 200);
   ASSERT_EQ(PostRecord("/friend/applyFriend/", game::ApplyFriendData{a.accountId, b.accountId}, a.token)->status, 200);
   ASSERT_EQ(PostRecord("/friend/agreeFriend/", game::AgreeFriendData{b.accountId, a.accountId}, b.token)->status, 200);
-  ASSERT_EQ(PostRecord("/rank/updateHotData/", game::RankUpdateHotData{a.accountId, "hot", 42}, a.token)->status, 200);
+  // The profile of A holds 5 likes, its rank points.
+  ASSERT_EQ(PostRecord("/rank/updateHotData/", game::RankUpdateHotData{a.accountId, "hot", 5}, a.token)->status, 200);
 
   RestartServer();
 
@@ -186,7 +187,7 @@ TEST_F(RecordsTest, ARestartOnTheSameDatabaseKeepsEverything) {
       PostRecord("/rank/list/", game::GetRankListData{a.accountId, "hot"}, a.token));
   ASSERT_EQ(list.RankList.size(), 1u);
   EXPECT_EQ(list.RankList[0].NickName, "小明");
-  EXPECT_EQ(list.RankList[0].Point, 42);
+  EXPECT_EQ(list.RankList[0].Point, 5);
 }
 
 TEST(GameServerStart, AnUnusableDatabaseOrCodesFileMeansNoStart) {

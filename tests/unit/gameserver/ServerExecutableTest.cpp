@@ -97,5 +97,48 @@ TEST(ServerExecutable, BadArgumentsExitWithUsage) {
   EXPECT_EQ(WaitExit(missingCodes), 1);
 }
 
+// An install that lost its secret is locked out of its account until the
+// operator frees the account; the next login then binds the new secret, and
+// the old one no longer gets in.
+TEST(ServerExecutable, TheOperatorRebindsAnAccountToANewSecret) {
+  TempDir dir;
+  const std::string db = dir.File("game.db");
+  auto login = [&](httplib::Client& client, const std::string& secret) {
+    auto r = client.Post("/login/login/", R"({"Platform":1,"Username":"device-7","Token":")" + secret + R"("})",
+                         "application/json; charset=UTF-8");
+    return r && r->body.find(R"("Code":1)") != std::string::npos;
+  };
+  auto runServer = [&](auto&& body) {
+    Child child = Spawn({"--port", "0", "--db", db});
+    ASSERT_GT(child.pid, 0);
+    char line[512] = {};
+    ASSERT_NE(fgets(line, sizeof line, child.out), nullptr);
+    int port = 0;
+    ASSERT_EQ(sscanf(line, "stagelight-server listening on port %d", &port), 1) << line;
+    httplib::Client client("127.0.0.1", port);
+    body(client);
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(WaitExit(child), 0);
+  };
+  runServer([&](httplib::Client& client) {
+    EXPECT_TRUE(login(client, "old-secret"));
+    EXPECT_FALSE(login(client, "new-secret"));
+  });
+
+  Child unknown = Spawn({"--db", db, "--rebind", "nobody"});
+  EXPECT_EQ(WaitExit(unknown), 1);
+  Child rebind = Spawn({"--db", db, "--rebind", "device-7"});
+  char line[512] = {};
+  ASSERT_NE(fgets(line, sizeof line, rebind.out), nullptr);
+  EXPECT_NE(std::string(line).find("account 1"), std::string::npos) << line;
+  EXPECT_EQ(WaitExit(rebind), 0);
+
+  runServer([&](httplib::Client& client) {
+    EXPECT_TRUE(login(client, "new-secret"));
+    EXPECT_FALSE(login(client, "old-secret"));
+    EXPECT_TRUE(login(client, "new-secret"));
+  });
+}
+
 }  // namespace
 }  // namespace gstest

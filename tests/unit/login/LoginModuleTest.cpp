@@ -130,7 +130,6 @@ TEST_F(LoginRig, ARepliesThatNamesNoAccountIsRetriedWithAGrowingDelay) {
   const std::vector<Case> cases = {
       {"empty reply", ""},
       {"not JSON", "<html>busy</html>"},
-      {"refused", R"({"Msg":"名字已被占用","Code":0,"AccountId":0})"},
       {"success without an account", R"({"Msg":"","Code":1,"AccountId":0})"},
       {"success with a negative account", R"({"Msg":"","Code":1,"AccountId":-3})"},
   };
@@ -145,6 +144,39 @@ TEST_F(LoginRig, ARepliesThatNamesNoAccountIsRetriedWithAGrowingDelay) {
     EXPECT_NEAR(login.PendingRetryIn(), LoginModule::kFirstRetrySeconds, 0.05);
     EXPECT_TRUE(log.Has("登录失败"));
   }
+}
+
+// A refusal is the server's answer: asking again by itself would only be
+// refused again for ever. The player is told why, and nothing is resent.
+TEST_F(LoginRig, ARefusalIsToldForWhatItIsAndNotRetried) {
+  struct Case {
+    const char* what;
+    std::string msg;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"bound to another install", LoginModule::kBoundElsewhereMsg, "安装密钥与账号 玩家己 不符"},
+      {"another refusal", "请更新游戏", "服务器拒绝了登录：请更新游戏"},
+      {"a hostile message", std::string(100000, 'x'), "bytes in all"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseServer("http://127.0.0.1:1/");
+    login.Login("玩家己", "");
+    Reply(R"({"Msg":")" + c.msg + R"(","Code":0,"AccountId":0})");
+    EXPECT_EQ(successes, 0);
+    EXPECT_TRUE(login.IsRefused());
+    EXPECT_LT(login.PendingRetryIn(), 0.0);
+    EXPECT_NE(login.LastRefusal().find(c.told), std::string::npos) << login.LastRefusal().substr(0, 300);
+    EXPECT_LT(login.LastRefusal().size(), 1000u);
+  }
+  EXPECT_NE(LoginModule::RefusalText(LoginModule::kBoundElsewhereMsg, "dev-1", true).find("安装密钥已丢失"),
+            std::string::npos);
+  // A new login by hand is sent and may succeed.
+  StartServer();
+  login.Login("玩家己", "");
+  EXPECT_FALSE(login.IsRefused());
+  ASSERT_TRUE(StepUntil([&] { return successes > 0; }));
 }
 
 TEST_F(LoginRig, AnUnreachableServerIsAskedAgainEverLongerUntilItAnswers) {

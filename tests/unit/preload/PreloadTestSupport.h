@@ -20,10 +20,11 @@ namespace preloadtest {
 
 class ContentRuntime {
  public:
-  ContentRuntime() : src_(std::make_shared<sl::ManualTimeSource>()), rt_(Options(src_)) {
+  explicit ContentRuntime(std::string contentRoot = std::string(SL_SOURCE_DIR) + "/content")
+      : src_(std::make_shared<sl::ManualTimeSource>()), rt_(Options(src_)) {
     sl::FrameworkOptions fo;
     fo.settingsPath = (dir_.path() / "settings.json").string();
-    fo.resources.contentRoot = std::string(SL_SOURCE_DIR) + "/content";
+    fo.resources.contentRoot = std::move(contentRoot);
     fo.resources.mode = sl::ResourceMode::Editor;
     fo.loadSettings = false;
     sl::InstallFramework(rt_, fo);

@@ -137,6 +137,25 @@ TEST_F(StoreSyncTest, AnUnreachableServerIsAskedLessAndLessOften) {
   EXPECT_EQ(rig.store->GetRecord(UserDataType::SuitProfile), nullptr);
 }
 
+// A server that fails every other request still answers: the records it
+// failed are asked again after a second each time, not after a delay that
+// doubles with every round while the others arrive.
+TEST_F(StoreSyncTest, AgainstAHalfFailingServerTheRecordsComeWithinSeconds) {
+  EventLog<game::GetDataSuccessEventArgs> done(rig.Events());
+  const std::string url = game::PlatformUtil::GetUrl();
+  for (int i = 0; i < 200; ++i) {
+    rig.fake->QueueReply(url, i % 2 == 0 ? sl::FakeWebReply::Answer(500, "injected failure")
+                                         : sl::FakeWebReply::Answer(200, kNoRecord));
+  }
+  const double start = rig.time->NowSeconds();
+  rig.store->GetDataFromServer(kStartupList);
+  ASSERT_TRUE(rig.StepUntil([&] { return done.Count() > 0; }, 60 * 120));
+  const double took = rig.time->NowSeconds() - start;
+  // Four rounds of retries at most, a second apart, plus the 0.1 s spacing.
+  EXPECT_LT(took, 7.0) << "the start-up waited " << took << " s for its records";
+  EXPECT_EQ(rig.store->CurReqstCount(), 10);
+}
+
 TEST_F(StoreSyncTest, TheGateOpensAtTheFirstTickAndThenOncePerThirtySeconds) {
   rig.fake->SetReply(game::PlatformUtil::SaveUrl(), sl::FakeWebReply::Answer(200, kOk));
   auto* suit = rig.store->New<game::SuitProfile>();

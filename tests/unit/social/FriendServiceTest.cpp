@@ -253,3 +253,43 @@ TEST(FriendServiceReplies, RecommendationsListEachPlayerOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Other players' records are outside text: however large or broken the
+// profiles a reply carries, they reach the log as short excerpts.
+TEST(FriendServiceReplies, HostileProfilesDoNotFloodTheLog) {
+  sl::Log::SetCaptureEnabled(true);
+  sl::Log::ClearCaptured();
+  recordstest::Rig rig;
+  auto& fs = rig.runtime->Get<sl::ComponentRegistry>().Add<FriendSystemComponent>();
+  rig.Step();
+  // Ten recommended profiles of the largest allowed size, each with a
+  // hundred thousand malformed entries.
+  std::string entries;
+  for (int i = 0; i < 100000; ++i) entries += "x,|";
+  const std::string profile = sl::base64::Encode(R"({"Version":1,"StrInt":"1017,9|)" + entries +
+                                                 R"(","StrLong":"","StrFloat":"","StrString":""})");
+  game::GetRecommendFriendCallBackData recommend;
+  recommend.Code = 1;
+  recommend.RecommendList = std::vector<std::string>(10, profile);
+  rig.fake->SetReply(game::PlatformUtil::GetRecommendFriendUrl(),
+                     sl::FakeWebReply::Answer(200, sl::json::Write(recommend)));
+  game::GetFriendListCallbackData friends;
+  friends.friendList = std::vector<std::string>(3, profile);
+  rig.fake->SetReply(game::PlatformUtil::GetFriendListUrl(), sl::FakeWebReply::Answer(200, sl::json::Write(friends)));
+  rig.fake->SetReply(game::PlatformUtil::GetApplyListUrl(), sl::FakeWebReply::Answer(200, std::string(3 << 20, '{')));
+  fs.Init();
+  rig.Step(20);
+  size_t bytes = 0, longest = 0;
+  for (const auto& m : sl::Log::Captured()) {
+    bytes += m.text.size();
+    longest = std::max(longest, m.text.size());
+  }
+  EXPECT_LT(longest, 2000u) << "one log line carried a whole reply";
+  EXPECT_LT(bytes, 200000u) << "the replies put " << bytes << " bytes into the log";
+  EXPECT_TRUE(sl::Log::CapturedContains("bytes in all)"));
+  sl::Log::SetCaptureEnabled(false);
+}
+
+}  // namespace
