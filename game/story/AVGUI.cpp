@@ -695,7 +695,6 @@ void AVGUI::OnClose(bool isShutdown, const std::any& userData) {
   bIsStarttypeWrite = false;
   pendingStep_ = false;
   if (bulltchatWgt) {
-    bulltchatWgt->Owner().Transform().SetAnchoredPosition({bulltchatWgt->Owner().Transform().AnchoredPosition().x, -140.f});
     bulltchatWgt->CloseBullChat();
     Show(&bulltchatWgt->Owner(), false);
   }
