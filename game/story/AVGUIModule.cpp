@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "game/boot/LoadingEvents.h"
 #include "game/data/PlayerModule.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/StoryRows.h"
@@ -182,6 +183,18 @@ bool AVGUIModule::SectionRefersToPointOne(const SecConfigPrototype& sec) const {
 }
 
 void AVGUIModule::GoToAppointAVG(int plotID, int secID, bool bisReview) {
+  if (StartRun(plotID, secID, bisReview)) return;
+  // A new player whose prologue cannot start would wait on the loading
+  // screen for ever: the main form opens instead, and the next start tries
+  // the prologue again.
+  if (!playerProfile || playerProfile->GetIntValue(IdType::IsFirstInGame) == 0) {
+    sl::Log::Error("AVGUIModule: the prologue cannot start; the main form opens instead.");
+    Fire(std::make_shared<LoadingUIChangeProgressEventArgs>(1.0f), this);
+    if (auto* ui = MainGame::UI()) UIExtension::OpenUIForm(*ui, UIType::MainUI);
+  }
+}
+
+bool AVGUIModule::StartRun(int plotID, int secID, bool bisReview) {
   if (!avgprofile || !playerProfile) Bind();
   if (!bisReview) RefshData();
   if (plotID == -1) plotID = curPlotID;
@@ -189,12 +202,12 @@ void AVGUIModule::GoToAppointAVG(int plotID, int secID, bool bisReview) {
   if (!GetPlotPrototype(plotID)) {
     Dialog(1, "敬请期待新的主线剧情");
     sl::Log::Warning("plotConfig is not found by plotId" + std::to_string(plotID));
-    return;
+    return false;
   }
   const SecConfigPrototype* sec = GetSecPrototype(secID);
   if (!sec) {
     sl::Log::Warning("secConfig is not found by secID" + std::to_string(secID));
-    return;
+    return false;
   }
   curSecID = secID;
   curPlotID = plotID;
@@ -215,11 +228,11 @@ void AVGUIModule::GoToAppointAVG(int plotID, int secID, bool bisReview) {
   }
   if (!pointList.count(curPointID)) {
     Dialog(1, "AVG剧情没有可用节点");
-    return;
+    return false;
   }
   if (SectionRefersToPointOne(*sec)) {
     Dialog(1, "剧情数据有误，本节暂时无法进入");
-    return;
+    return false;
   }
   EnterPoint(curPointID);
   if (const PointConfigPrototype* start = GetCurpointConfig(); start && LineCount(*start) > 0) {
@@ -235,7 +248,7 @@ void AVGUIModule::GoToAppointAVG(int plotID, int secID, bool bisReview) {
     if (auto* tools = MainGame::Tools()) params.Replenish = tools->GetAttributeMissingTips(missing);
     params.ConfirmText = "确定";
     if (auto* ui = MainGame::UI()) UIExtension::OpenDialog(*ui, std::move(params));
-    return;
+    return false;
   }
   if (!GetPSIsCanStartAVG()) {
     DialogParams params;
@@ -248,7 +261,7 @@ void AVGUIModule::GoToAppointAVG(int plotID, int secID, bool bisReview) {
     };
     params.CancelText = "退出";
     if (auto* ui = MainGame::UI()) UIExtension::OpenDialog(*ui, std::move(params));
-    return;
+    return false;
   }
   bIsReview = bisReview;
   progression_ = std::make_pair(curPlotID, curSecID) == RecordPosition();
@@ -257,7 +270,9 @@ void AVGUIModule::GoToAppointAVG(int plotID, int secID, bool bisReview) {
     UIExtension::OpenUIForm(*ui, UIType::AVGUI);
   } else {
     sl::Log::Error("AVGUIModule: no form layer; the story form cannot open.");
+    return false;
   }
+  return true;
 }
 
 void AVGUIModule::EnterPoint(int point) {

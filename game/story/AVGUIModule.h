@@ -125,6 +125,8 @@ class AVGUIModule : public BaseModule {
   };
 
   void Bind();
+  // The start steps; false when the run was refused (and said why).
+  bool StartRun(int plotID, int secID, bool bisReview);
   void EnterPoint(int point);
   void SettleEnding(const PointConfigPrototype& p);
   void TakeBackFrom(size_t pathIndex);
