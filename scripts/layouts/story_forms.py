@@ -51,7 +51,7 @@ def button(name, r, caption, color="#F6C64AFF", size=32, active=True, text_color
 
 
 def avgui():
-    choices = [button("ChoiceBtn%d" % (i + 1), centre((0, 150 - i * 120), (560, 96)), "", "#FFF4E0F0", 32,
+    choices = [button("ChoiceBtn%d" % (i + 1), centre((0, 165 - i * 110), (560, 90)), "", "#FFF4E0F0", 32,
                       active=False) for i in range(4)]
     play = node("AVGPlayPanel", FULL, [], [
         node("clickPanel", FULL, [image("#00000000")]),
@@ -75,14 +75,14 @@ def avgui():
               active=False),
         label("NarratorTalk", rect((0, 0), (1, 0), (0, 190), (-100, 250), (0.5, 0)), "", 32, "#F8F0E8FF",
               "UpperLeft", active=False),
-        node("choiceBtnWgt", centre((0, 0), (600, 560)), [], choices),
+        node("choiceBtnWgt", centre((0, 130), (600, 440)), [], choices),
         button("nextBtn", rect((1, 1), (1, 1), (-30, -40), (120, 64), (1, 1)), "跳过", "#FFFFFFCC", 28),
         button("reviewBtn", rect((1, 1), (1, 1), (-170, -40), (120, 64), (1, 1)), "回顾", "#FFFFFFCC", 28),
         button("systemBtn", rect((1, 1), (1, 1), (-310, -40), (120, 64), (1, 1)), "设置", "#FFFFFFCC", 28),
         button("returnBtn", rect((0, 1), (0, 1), (30, -40), (120, 64), (0, 1)), "退出", "#FFFFFFCC", 28,
                active=False),
-        node("bulltchatWgt", rect((0, 1), (0, 1), (20, -120), (420, 280), (0, 1)),
-             [image("#00000040", False), {"type": "LoopScrollRect", "direction": "Vertical", "cellTemplate": "AVGMessageCell",
+        node("bulltchatWgt", rect((0, 1), (0, 1), (20, -120), (420, 160), (0, 1)),
+             [image("#FFFFFFB0", False), {"type": "LoopScrollRect", "direction": "Vertical", "cellTemplate": "AVGMessageCell",
                                    "poolSize": 10, "defaultCellSize": 30}, {"type": "BullChat"}],
              [node("Viewport", FULL, [{"type": "Mask"}, image("#FFFFFF01", False)],
                    [node("Content", rect((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)), [])])], active=False),

@@ -9,6 +9,9 @@
 #include <fstream>
 
 #include "game/story/BullChat.h"
+#include "platform/render/GlyphCache.h"
+#include "platform/render/Renderer.h"
+#include "tests/unit/render/RenderTestSupport.h"
 #include "platform/core/Utf8.h"
 #include "tests/integration/story/StoryRig.h"
 
@@ -118,8 +121,8 @@ class StoryChapter : public ::testing::Test {
   }
   std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
 
-  std::unique_ptr<StoryGame> Boot() {
-    auto g = std::make_unique<StoryGame>(dir.path / "content", dir.path / "player", Url());
+  std::unique_ptr<StoryGame> Boot(sl::render::Renderer* renderer = nullptr) {
+    auto g = std::make_unique<StoryGame>(dir.path / "content", dir.path / "player", Url(), renderer);
     EXPECT_TRUE(g->ReachMainGame());
     EXPECT_TRUE(g->StepUntil([&] { return g->Main() && g->Main()->Visible() && !g->LoadingUp(); }, 3000));
     g->Step(10);
@@ -324,6 +327,88 @@ TEST_F(StoryChapter, AMissingPointAndABranchToPointOneStopWithoutPayOrMove) {
   g->Step(30);
   EXPECT_EQ(g->Story(), nullptr);
   EXPECT_EQ(g->Attr(IdType::PhysicalStrength), stamina);
+}
+
+bool Overlap(const sl::Rect& a, const sl::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool Inside(const sl::Rect& inner, const sl::Rect& outer) {
+  return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f && inner.x + inner.width <= outer.x + outer.width + 0.5f &&
+         inner.y + inner.height <= outer.y + outer.height + 0.5f;
+}
+
+// With SL_RENDER_SHOTS set the frame is also written there as PNG.
+TEST_F(StoryChapter, TheStoryPlayerDrawsSpeakerLineAndOptionsApartAndLegible) {
+  rendertest::UseHeadlessDrivers();
+  sl::render::RendererOptions renderOptions;
+  renderOptions.contentRoot = (dir.path / "content").string();
+  auto renderer = sl::render::Renderer::CreateOffscreen(renderOptions);
+  ASSERT_NE(renderer, nullptr);
+  ASSERT_TRUE(renderer->Glyphs().HasFont()) << "a CJK font is needed (fonts-wqy-microhei)";
+  auto g = Boot(renderer.get());
+  g->Engine()->GoToAppointAVG(-1, -1, false);
+  ASSERT_TRUE(g->BeginStory());
+  ASSERT_TRUE(g->TapUntil([&] { return !g->Options().empty(); }));
+  // Time for the scripted bullet lines and the stamina toast to pass.
+  g->Seconds(3);
+  renderer->RenderFrame(*g->scene);
+  sl::render::PixelBuffer frame = renderer->CaptureFrame();
+  if (const char* shots = std::getenv("SL_RENDER_SHOTS")) {
+    fs::create_directories(shots);
+    renderer->SaveScreenshot((fs::path(shots) / "AVGUI.png").string());
+  }
+  auto rectOf = [&](const std::string& name) {
+    sl::GameObject* o = g->InStory(name);
+    EXPECT_NE(o, nullptr) << name;
+    return o ? o->Transform().WorldRect() : sl::Rect(0, 0, 0, 0);
+  };
+  auto ink = [&](const std::string& name) {
+    sl::GameObject* o = g->InStory(name);
+    sl::Text* t = o ? o->GetComponent<sl::Text>() : nullptr;
+    if (!t) return 0;
+    const sl::Color32 c = t->GetColor().ToColor32();
+    return rendertest::CountNear(frame, o->Transform().WorldRect(), sl::text::Color::Rgba(c.r, c.g, c.b), 40);
+  };
+  const sl::Rect screen(0, 0, 720, 1280);
+  // The speaker's name box, the line box and the three options stand apart.
+  std::vector<std::string> blocks = {"bulltchatWgt", "npcNameBg", "talkBg", "ChoiceBtn1", "ChoiceBtn2", "ChoiceBtn3", "nextBtn",
+                                     "reviewBtn", "systemBtn", "returnBtn"};
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    const sl::Rect a = rectOf(blocks[i]);
+    EXPECT_TRUE(Inside(a, screen)) << blocks[i] << " leaves the screen";
+    for (size_t j = i + 1; j < blocks.size(); ++j) {
+      if (blocks[i] == "nextBtn" || blocks[j] == "nextBtn") continue;  // hidden while options are up
+      EXPECT_FALSE(Overlap(a, rectOf(blocks[j]))) << blocks[i] << " overlaps " << blocks[j];
+    }
+  }
+  EXPECT_FALSE(g->InStory("nextBtn")->ActiveInHierarchy());
+  EXPECT_TRUE(Inside(rectOf("talk"), rectOf("talkBg")));
+  EXPECT_TRUE(Inside(rectOf("npcName"), rectOf("npcNameBg")));
+  // Each text drew its ink: the name, the line and every option's label.
+  EXPECT_EQ(g->TextIn(g->InStory("npcNameBg"), "npcName"), "苏晴");
+  EXPECT_GT(ink("npcName"), 150) << "苏晴";
+  EXPECT_GT(ink("talk"), 200) << "选哪个？";
+  // The bullet chat shows its lines legibly inside its box.
+  sl::GameObject* content = g->InStory("bulltchatWgt")->FindChildRecursive("Content");
+  int chatLines = 0;
+  for (sl::GameObject* cell : content->Children()) {
+    sl::GameObject* body = cell->FindChildRecursive("MessageBody");
+    if (!cell->ActiveSelf() || !body || g->TextIn(cell, "MessageBody").empty()) continue;
+    if (!Inside(body->Transform().WorldRect(), rectOf("bulltchatWgt"))) continue;  // scrolled out
+    ++chatLines;
+    const sl::Color32 c = body->GetComponent<sl::Text>()->GetColor().ToColor32();
+    EXPECT_GT(rendertest::CountNear(frame, body->Transform().WorldRect(), sl::text::Color::Rgba(c.r, c.g, c.b), 40), 60)
+        << g->TextIn(cell, "MessageBody");
+  }
+  EXPECT_GE(chatLines, 3);
+  for (int i = 1; i <= 3; ++i) {
+    sl::GameObject* label = g->InStory("ChoiceBtn" + std::to_string(i))->FindChildRecursive("Text");
+    sl::Text* t = label->GetComponent<sl::Text>();
+    const sl::Color32 c = t->GetColor().ToColor32();
+    EXPECT_GT(rendertest::CountNear(frame, label->Transform().WorldRect(), sl::text::Color::Rgba(c.r, c.g, c.b), 40), 150)
+        << t->GetText();
+  }
 }
 
 }  // namespace
