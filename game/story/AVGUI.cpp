@@ -157,6 +157,12 @@ void AVGUI::OnOpen(const std::any& userData) {
   bIsHaveChoise = false;
   line_.clear();
   awardPopsShown_ = 0;
+  // The boxes start as the layout has them: the line box up, the narrator's
+  // down; the first narrator line swaps them.
+  Show(talkBg, true);
+  Show(NarratorBg, false);
+  if (NarratorTalk) Show(&NarratorTalk->Owner(), false);
+  bIsNarrator = false;
   Show(AVGStartWgt, true);
   Show(AVGPlayPanel, false);
   if (bulltchatWgt) Show(&bulltchatWgt->Owner(), false);
