@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/boot/LoadingEvents.h"
+#include "game/ui/LoadingEvents.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/StoryRows.h"
 #include "game/data/ToolsRows.h"

@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "game/boot/LoadingEvents.h"
-#include "game/data/PlayerModule.h"
+#include "game/player/PlayerModule.h"
+#include "game/ui/LoadingEvents.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/StoryRows.h"
 #include "game/economy/CoinModule.h"
