@@ -16,6 +16,7 @@
 #include "game/settings/OptionsUI.h"
 #include "game/share/ShareUI.h"
 #include "game/stamina/AddStaminaUI.h"
+#include "game/story/StoryTypes.h"
 #include "game/tasks/TaskPanelUI.h"
 #include "game/uikit/GuideTarget.h"
 #include "game/uikit/TipUI.h"
@@ -52,6 +53,7 @@ void RegisterFormTypes() {
   RegisterMessageBoardTypes();
   RegisterEconomyTypes();
   RegisterProfileUITypes();
+  RegisterStoryTypes();
 }
 
 void RegisterFormLogics(sl::SceneUIFormHelper& helper) {

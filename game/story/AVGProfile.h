@@ -2,13 +2,19 @@
 // The main story's progress, record 2: the highest plot reached, the section
 // the story goes on with, the story map's position marker, the endings
 // reached and what finished runs unlocked.
+//
+// Reading is tolerant entry by entry: a list entry that is not an integer, or
+// one that is already in its list, is logged and skipped, and the rest of the
+// record is kept. Only a text that is not a JSON object fails the load.
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/data/BaseUserData.h"
 
 namespace game {
 
-class AVGProfile final : public UserData<AVGProfile> {
+class AVGProfile final : public BaseUserData {
  public:
   AVGProfile() = default;
 
@@ -35,6 +41,9 @@ class AVGProfile final : public UserData<AVGProfile> {
     v("UnLockPoint", UnLockPoint);
   }
 
+  std::string ToSaveString() const override;
+  bool FromSaveString(std::string_view text, std::string* error = nullptr) override;
+
   UserDataType Key() const override { return UserDataType::AVGProfile; }
   void NewData() override {
     if (plotID < 0) plotID = 1;
@@ -43,6 +52,18 @@ class AVGProfile final : public UserData<AVGProfile> {
     if (curSecID < 0) curSecID = 0;
   }
   void CheckNewAdd() override { NewData(); }
+
+  void UnLockPlotID(int id);
+  void UnLockSecID(int id);
+  void UnLockPointID(int id);
+  void UnLockPointID(const std::vector<int>& ids);
+  // True while section `secid` has never been finished.
+  bool CheckSecIdIsLock(int secid) const;
+  bool GetPointIsUnLockById(int pointid) const;
+  // At least one of the ids is unlocked (false for none).
+  bool GetPointIsUnLockById(const std::vector<int>& pointids) const;
+  void FinishEndByID(int pointID);
+  bool GetPointIDIsFinish(int pointid) const;
 };
 
 }  // namespace game

@@ -29,6 +29,17 @@ class PlotPropsBPProfile final : public UserData<PlotPropsBPProfile> {
   // A malformed entry is skipped with a log line; a later entry of the same
   // item replaces an earlier one.
   void AfterSerialize() override;
+
+  // Each change saves record 6 at once.
+  void AddProp(int id, int num);
+  void ChangeProp(int id, int num);
+  void RemoveProp(int id);
+  int GetPropNum(int id) const;
+  bool CheckPropByItemID(int id) const;
+  bool CheckPropByItemID(int id, int checknum) const;
+
+ private:
+  void SaveBag();
 };
 
 }  // namespace game

@@ -447,9 +447,10 @@ void CheckStory(const FeatureContent& c, Problems& p) {
                 "does not list " + Num(pid) + ", which leads here; the retry walks back along it");
         }
       }
-      for (size_t i = 1; i < row.nextPointList.size(); ++i) {
-        if (row.nextPointList[i] == 1)
-          p.Add(c.points, pid, "NextPoint", "point 1 can only be reached as the first next point");
+      // The engine reads 1 as "the first next point", so it refuses a
+      // section that names point 1 as a way on anywhere.
+      for (int n : row.nextPointList) {
+        if (n == 1) p.Add(c.points, pid, "NextPoint", "point 1 stands for the first next point; it cannot be a target");
       }
       for (int n : row.PrePointList) {
         if (!pts.count(n)) p.Add(c.points, pid, "PrePoint", "point " + Num(n) + " is not in section " + Num(sec.SecId));

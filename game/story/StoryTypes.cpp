@@ -1,0 +1,31 @@
+#include "game/story/StoryTypes.h"
+
+#include "game/story/AVGEndUI.h"
+#include "game/story/AVGMessageCell.h"
+#include "game/story/AVGReviewUI.h"
+#include "game/story/AvgTalkCell.h"
+#include "game/story/AVGUI.h"
+#include "game/story/BullChat.h"
+#include "platform/scene/ComponentTypeRegistry.h"
+
+namespace game {
+
+namespace {
+
+template <class T>
+void Add(const char* name) {
+  if (!sl::ComponentTypeRegistry::Has(name)) sl::ComponentTypeRegistry::Register<T>(name);
+}
+
+}  // namespace
+
+void RegisterStoryTypes() {
+  Add<AVGUI>("AVGUI");
+  Add<BullChat>("BullChat");
+  Add<AVGMessageCell>("AVGMessageCell");
+  Add<AVGEndUI>("AVGEndUI");
+  Add<AVGReviewUI>("AVGReviewUI");
+  Add<AvgTalkCell>("AvgTalkCell");
+}
+
+}  // namespace game
