@@ -33,7 +33,7 @@ sl::GameObject* Child(sl::GameObject& root, const std::string& path, const char*
 sl::Text* TextOf(sl::GameObject* go) {
   if (!go) return nullptr;
   if (auto* t = go->GetComponent<sl::Text>()) return t;
-  return go->GetComponentInChildren<sl::Text>();
+  return go->GetComponentInChildren<sl::Text>(true);
 }
 
 sl::Text* TextAt(sl::GameObject& root, const std::string& path, const char* form) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "game/data/ScheduleRows.h"
+#include "game/economy/CoinModule.h"
 #include "game/schedule/ScheduleDefaultEndUI.h"
 #include "tests/integration/schedule/ScheduleSession.h"
 
@@ -104,6 +105,7 @@ TEST_F(SchedulePlay, AWorkGigFromTheMainFormToItsPayoutAndARestart) {
   // "下一节": the second section, paid once more, played to its end.
   stamina = g->Attr(IdType::PhysicalStrength);
   ASSERT_TRUE(g->ClickIn(UIType::ScheduleEndUI, "panel/nextBtn"));
+  ASSERT_TRUE(g->WaitGone(UIType::ScheduleEndUI)) << "the end form closes on next";
   ASSERT_TRUE(g->WaitUp(UIType::SchedulePlayUIPanel));
   EXPECT_EQ(g->Attr(IdType::PhysicalStrength), stamina - kFilmCost);
   EXPECT_EQ(g->TextIn(UIType::SchedulePlayUIPanel, "SafePanel/SchedulePanel/ScheduleSec"), "杀青");
@@ -117,7 +119,9 @@ TEST_F(SchedulePlay, AWorkGigFromTheMainFormToItsPayoutAndARestart) {
   ASSERT_TRUE(g->Up(UIType::ScheduleEndUI));
   ASSERT_TRUE(g->EndButtonsUp());
   EXPECT_EQ(g->TextIn(UIType::ScheduleEndUI, "panel/nextBtn"), "随机新通告");
-  EXPECT_EQ(g->TextIn(UIType::ScheduleEndUI, "panel/money").rfind("+", 0), 0u) << "the schedule's coins are shown";
+  auto* coins = game::MainGame::Module()->GetModule<game::CoinModule>();
+  EXPECT_EQ(g->TextIn(UIType::ScheduleEndUI, "panel/money"), "+" + coins->GetCoinString(600))
+      << "the schedule's coins are shown";
 
   // Back to the board.
   ASSERT_TRUE(g->ClickIn(UIType::ScheduleEndUI, "panel/returnBtn"));
@@ -152,7 +156,9 @@ TEST_F(SchedulePlay, AWorkGigFromTheMainFormToItsPayoutAndARestart) {
     EXPECT_TRUE(game.RedDot(10)) << when;
   };
   check(*g, "before the restart");
-  EXPECT_NE(g->TextAt("SafePanel/Top/CoinBar/Coin"), coinsBefore) << "the coins were paid";
+  if (coins->GetCoinString(600) != coins->GetCoinString(0)) {
+    EXPECT_NE(g->TextAt("SafePanel/Top/CoinBar/Coin"), coinsBefore) << "the coins were paid";
+  }
   EXPECT_NE(g->TextIn(UIType::ScheduleUIPanel, cell1 + "RefScheduleName"), "电影《逆光》");
   Flush(*g);
   g.reset();

@@ -81,12 +81,30 @@ class Game : public Session {
     auto* dots = game::MainGame::RedDot();
     return dots && dots->CheckRedDotOpen(id);
   }
+  // Confirms the one-button dialogs that come up on the way (title unlocks
+  // and the like pause the forms under them); true when one was closed.
+  bool ConfirmDialogs() {
+    for (sl::UIForm* f : UI().GetAllLoadedUIForms()) {
+      if (f->UIFormAssetName().find("DialogForm") == std::string::npos || !f->Logic()) continue;
+      sl::GameObject* ok = f->Logic()->Owner().Find("Modes/Mode1/Confirm");
+      if (ok && ok->ActiveInHierarchy()) {
+        lastDialog.clear();
+        for (sl::Text* t : f->Logic()->Owner().GetComponentsInChildren<sl::Text>()) lastDialog += t->GetText() + "|";
+        driver->Click(ok);
+        Step(2);
+        return true;
+      }
+    }
+    return false;
+  }
+  std::string lastDialog;
   // Taps through the play form: options by the given indices in turn, the
   // continue button otherwise, until the play form is gone or a rollback
   // ending's form is up.
   bool PlayUntilEnd(std::vector<int> choices, long budget = 6000) {
     for (long i = 0; i < budget; ++i) {
       if (Up(game::UIType::ScheduleEndUI) || Up(game::UIType::ScheduleDefaultEndUI)) return true;
+      if (ConfirmDialogs()) continue;
       auto* play = FormAs<game::SchedulePlayUIPanel>(game::UIType::SchedulePlayUIPanel);
       if (!play || !play->Available()) {
         Step();
@@ -114,11 +132,30 @@ class Game : public Session {
       }
       Step();
     }
+    auto* play = FormAs<game::SchedulePlayUIPanel>(game::UIType::SchedulePlayUIPanel);
+    sl::GameObject* next = In(game::UIType::SchedulePlayUIPanel, "SafePanel/SchedulePanel/NextBtn");
+    sl::GameObject* wgt = In(game::UIType::SchedulePlayUIPanel, "SafePanel/SchedulePanel/choicWgt");
+    std::string open;
+    for (sl::UIForm* f : UI().GetAllLoadedUIForms()) {
+      open += f->UIFormAssetName() + " ";
+      if (f->UIFormAssetName().find("Dialog") != std::string::npos && f->Logic()) {
+        for (sl::Text* t : f->Logic()->Owner().GetComponentsInChildren<sl::Text>()) open += "[" + t->GetText() + "]";
+      }
+    }
+    ADD_FAILURE() << "open forms: " << open << "; the run did not end: play form " << (play ? "open" : "gone") << ", alpha "
+                  << (play ? play->Alpha() : -1.f) << ", continue " << (next && next->ActiveInHierarchy())
+                  << ", options " << (wgt && wgt->ActiveInHierarchy()) << ", point " << Module()->curSchedulePointId
+                  << " line " << Module()->CurTalkIndex << ", ended " << Module()->SectionEnded() << "; end form "
+                  << (Form(game::UIType::ScheduleEndUI) ? "there" : "missing") << " available "
+                  << (Form(game::UIType::ScheduleEndUI) && Form(game::UIType::ScheduleEndUI)->Available()) << " visible "
+                  << (Form(game::UIType::ScheduleEndUI) && Form(game::UIType::ScheduleEndUI)->Visible()) << " alpha "
+                  << (Form(game::UIType::ScheduleEndUI) ? Form(game::UIType::ScheduleEndUI)->Alpha() : -1.f);
     return false;
   }
   // Waits for the end form's buttons.
   bool EndButtonsUp() {
     return StepUntil([&] {
+      ConfirmDialogs();
       sl::GameObject* back = In(game::UIType::ScheduleEndUI, "panel/returnBtn");
       return back && back->ActiveInHierarchy();
     }, 900);
