@@ -292,7 +292,62 @@ def npc_play():
     return form("NPCSchedulePlayUIPanel", "NPCSchedulePlayUIPanel", [play, start])
 
 
+CELLS = "content/Assets/GameResources/UI/UICell"
+
+
+def cell(name, size, children):
+    return {"name": name, "rect": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "anchoredPosition": [0, 0],
+                                   "sizeDelta": list(size)},
+            "components": [{"type": "Image", "color": "#FFF4E8FF", "sprite": PANEL, "imageType": "Sliced",
+                            "border": [24, 24, 24, 24]},
+                           {"type": "LayoutElement", "preferredWidth": size[0], "preferredHeight": size[1]}],
+            "children": children}
+
+
+def npc_cell():
+    favour = text("npcFavor", (60, 0), (300, 44), "", 24, "MiddleLeft", "#C04070FF")
+    favour["components"][0]["raycastTarget"] = True
+    return cell("NPCScheduleCell", (680, 180), [
+        image("npcIcon", (-250, 0), (140, 140), "#E8D8E8FF"),
+        text("npcName", (60, 50), (300, 50), "", 30, "MiddleLeft"),
+        favour,
+        text("npcRelation", (60, -50), (300, 44), "", 24, "MiddleLeft", "#705040FF"),
+        button("scheduleBtn", (250, 0), (140, 76), "约通告", 26),
+    ])
+
+
+def favour_cell():
+    return cell("NPCFavorScheduleCell", (640, 150), [
+        text("schedulename", (-60, 30), (460, 50), "", 28, "MiddleLeft"),
+        text("awardtips", (-60, -30), (460, 44), "", 22, "MiddleLeft", "#A05020FF"),
+        image("awardIcon1", (220, 0), (60, 60), "#F0C060FF"),
+        image("awardIcon2", (280, 0), (60, 60), "#F0C060FF"),
+        node("mask", rect((0, 0), (640, 150)), [{"type": "Image", "color": "#505050C0"}], [
+            text("maskname", (0, 25), (600, 44), "", 26, color="#FFFFFFFF"),
+            text("maskfavorlimit", (0, -25), (600, 44), "", 22, color="#F0E0E0FF"),
+        ]),
+    ])
+
+
+def review_cell():
+    return cell("ScheduleReviewCell", (640, 104), [
+        node("TalkName", {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "anchoredPosition": [20, -10],
+                          "sizeDelta": [200, 36]},
+             [{"type": "Text", "text": "", "fontSize": 24, "alignment": "MiddleLeft", "color": "#C04070FF",
+               "raycastTarget": False}]),
+        node("TalkContent", {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "anchoredPosition": [20, -50],
+                             "sizeDelta": [600, 36]},
+             [{"type": "Text", "text": "", "fontSize": 26, "alignment": "UpperLeft", "color": "#402010FF",
+               "raycastTarget": False}]),
+    ])
+
+
 def main():
+    for name, tree in [("NPCScheduleCell", npc_cell()), ("NPCFavorScheduleCell", favour_cell()),
+                       ("ScheduleReviewCell", review_cell())]:
+        with open(os.path.join(CELLS, name + ".json"), "w", encoding="utf-8") as f:
+            json.dump(tree, f, ensure_ascii=False, indent=1)
+            f.write("\n")
     for name, tree in [("ScheduleUIPanel", board()), ("SchedulePlayUIPanel", play()), ("ScheduleEndUI", end()),
                        ("ScheduleDefaultEndUI", default_end()), ("StarExchangePanel", star_exchange()),
                        ("ScheduleReviewUI", review()), ("NpcScheduleInfoPanel", npc_card()),
