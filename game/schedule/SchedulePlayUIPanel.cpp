@@ -230,6 +230,8 @@ void SchedulePlayUIPanel::showpoint() {
   pointConfig = point;
   autoFallback_ = false;
   if (!point) return;
+  // The tutorial's gig offers no way out once its choice step is taken.
+  if (PlayerProfile* player = Player()) SetActive(ReturnBtn, player->GetIntValue(IdType::CurrentGuideId) != 4);
   const int index = module->CurTalkIndex;
   if (point->NpcNames.empty() && point->nextPointList.size() == 1) {
     if (index == 0 && !point->AddItemList.empty()) changePropNum(*point);
@@ -309,6 +311,8 @@ void SchedulePlayUIPanel::showpoint() {
     button->SetActive(true);
     SetText(button, option->second);
   }
+  // The options are the tutorial's target once they are on screen.
+  checkGuide();
 }
 
 void SchedulePlayUIPanel::ClickUI_OnClick() {

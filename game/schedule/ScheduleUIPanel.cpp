@@ -111,6 +111,9 @@ void ScheduleUIPanel::OnInit(const std::any& userData) {
   }
   for (int i = 1; i <= 4; ++i) {
     sl::GameObject* cell = Child(root, "SafePanel/WorkSchedulePanel/ScheduleCell" + std::to_string(i), kForm);
+    // A tap on a slot is how the tutorial's "look at this gig" step ends;
+    // the step after it (its start button) is offered then.
+    if (cell && i == 1) UIExtension::AddClick(*cell, [this] { checkGuide(); });
     sl::GameObject* start = cell ? cell->Find("StartBtn") : nullptr;
     if (!start) continue;
     const int slot = i - 1;
@@ -187,6 +190,8 @@ void ScheduleUIPanel::refui() {
   refMainPlotcell();
   refEmergencyPanel();
   refReshTimeText();
+  // Back from a gig the tutorial goes on on the board.
+  checkGuide();
 }
 
 void ScheduleUIPanel::Header(bool withNetwork) {

@@ -129,8 +129,8 @@ TEST_F(ScheduleBoard, AnEmergencyIsRolledAfterAGigCountsDownAndIsPlayed) {
   OpenBoard(*g);
   ASSERT_TRUE(g->ClickIn(UIType::ScheduleUIPanel, Cell(1, "StartBtn")));
   ASSERT_TRUE(g->WaitUp(UIType::SchedulePlayUIPanel));
-  // The song needs singing 3; the game needs nothing.
-  ASSERT_TRUE(g->PlayUntilEnd({1}));
+  // The game needs nothing; the song needs singing 3.
+  ASSERT_TRUE(g->PlayUntilEnd({0}));
   ASSERT_TRUE(g->EndButtonsUp());
   // A seed whose first roll lies within the emergency chance (Tips 3 = 10).
   int seed = 1;

@@ -94,7 +94,7 @@ TEST_F(ScheduleRun, OnlyTheScheduleInProgressIsClearedAndOnlyCountedWorkRunsAreE
   s->schedulePool[0] = 90113000;
   ASSERT_TRUE(m->StartSchdule(90135000, -1, false));
   ASSERT_TRUE(g->WaitUp(UIType::SchedulePlayUIPanel));
-  ASSERT_TRUE(g->PlayUntilEnd({1}));
+  ASSERT_TRUE(g->PlayUntilEnd({0}));
   ASSERT_TRUE(g->EndButtonsUp());
   EXPECT_EQ(s->curScheduleId, 90113000);
   EXPECT_EQ(s->curScheduleSecId, 1302);
@@ -104,7 +104,7 @@ TEST_F(ScheduleRun, OnlyTheScheduleInProgressIsClearedAndOnlyCountedWorkRunsAreE
   g->Profile()->ChangeIntValue(IdType::StarNum, 0, true, false);
   ASSERT_TRUE(m->StartSchdule(90135000, -1, false));
   ASSERT_TRUE(g->WaitUp(UIType::SchedulePlayUIPanel));
-  ASSERT_TRUE(g->PlayUntilEnd({1}));
+  ASSERT_TRUE(g->PlayUntilEnd({0}));
   auto* end = g->FormAs<game::ScheduleEndUI>(UIType::ScheduleEndUI);
   ASSERT_NE(end, nullptr);
   EXPECT_EQ(end->StarText(), "0/3") << "never -1/3";
