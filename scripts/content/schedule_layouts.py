@@ -98,7 +98,7 @@ def slot(i, y):
 
 
 def board():
-    top = node("Top", rect((0, 560), (720, 160)), [], [
+    top = node("Top", rect((0, 520), (720, 160)), [], [
         button("backBtn", (-300, 40), (110, 64), "返回", 26, guide=7),
         text("actionLV", (-150, 50), (140, 36), "0", 22),
         text("singleLV", (-10, 50), (140, 36), "0", 22),
@@ -112,20 +112,20 @@ def board():
                                                           {"type": "GuideTarget", "TargetId": 6}],
              [text("Text", (0, 0), (220, 36), "体力", 22)]),
     ])
-    labels = node("SkillLabels", rect((0, 640), (720, 30)), [], [
+    labels = node("SkillLabels", rect((0, 600), (720, 30)), [], [
         text("a", (-150, 0), (140, 30), "演技", 20, color="#806050FF"),
         text("s", (-10, 0), (140, 30), "唱功", 20, color="#806050FF"),
         text("e", (130, 0), (140, 30), "口才", 20, color="#806050FF"),
         text("n", (270, 0), (140, 30), "人脉", 20, color="#806050FF"),
     ])
-    tabs = [button("workBtn", (-120, 440), (130, 64), "通告", 26),
-            button("npcBtn", (40, 440), (130, 64), "艺人", 26,
+    tabs = [button("workBtn", (20, 440), (130, 64), "通告", 26),
+            button("npcBtn", (180, 440), (130, 64), "艺人", 26,
                    children=[image("lockImg", (50, 20), (30, 30), "#505050CC", active=False)])]
     main_plot = node("MainPlotCell", rect((0, 320), (660, 150)),
                      [{"type": "Image", "color": "#FDE8F0FF", "sprite": PANEL, "imageType": "Sliced",
                        "border": [24, 24, 24, 24]}],
                      [text("Title", (-250, 48), (140, 36), "主线剧情", 22, color="#C04070FF"),
-                      text("RefScheduleName", (-60, 44), (420, 44), "", 28, "MiddleLeft"),
+                      text("RefScheduleName", (20, 44), (360, 44), "", 28, "MiddleLeft"),
                       text("codition", (-110, 0), (420, 34), "", 22, "MiddleLeft", "#705040FF"),
                       text("award", (-110, -40), (420, 34), "", 22, "MiddleLeft", "#A05020FF"),
                       button("StartBtn", (225, -20), (170, 76), "开始剧情", 26)])
@@ -155,12 +155,12 @@ def board():
 
 
 def play():
-    start = node("ScheduleStartWgt", rect((0, 420), (660, 300)),
+    start = node("ScheduleStartWgt", rect((0, 300), (660, 220)),
                  [{"type": "Image", "color": "#FFF4E8F0", "sprite": PANEL, "imageType": "Sliced", "border": [24, 24, 24, 24]}], [
-        image("StartBg", (0, 0), (660, 300), "#FFFFFF30"),
-        text("ScheduleName", (0, 100), (600, 60), "", 38),
-        text("ScheduleTarget", (0, 20), (600, 80), "", 24, color="#705040FF"),
-        text("ScheduleAward", (0, -70), (600, 60), "", 22, color="#A05020FF"),
+        image("StartBg", (0, 0), (660, 220), "#FFFFFF30"),
+        text("ScheduleName", (0, 65), (600, 56), "", 36),
+        text("ScheduleTarget", (0, 5), (600, 64), "", 24, color="#705040FF"),
+        text("ScheduleAward", (0, -65), (600, 50), "", 22, color="#A05020FF"),
     ])
     choices = node("choicWgt", rect((0, -120), (600, 420)), [], [
         button("ChoicBtn%d" % (k + 1), (0, 150 - 100 * k), (560, 84), "", 26, guide=4 if k == 0 else None, active=False)

@@ -197,8 +197,8 @@ class Fixture : public ::testing::Test {
   void SetUp() override { fs::copy(suiteDir->path / "player", dir.path / "player", fs::copy_options::recursive); }
 
   // Boots the player to the main form, with the offline-income panel claimed.
-  std::unique_ptr<Game> Boot() {
-    auto g = std::make_unique<Game>(suiteDir->path / "content", dir.path / "player", Url());
+  std::unique_ptr<Game> Boot(sl::render::Renderer* renderer = nullptr) {
+    auto g = std::make_unique<Game>(suiteDir->path / "content", dir.path / "player", Url(), renderer);
     EXPECT_TRUE(g->ReachMainGame()) << "stopped at " << g->Procedure();
     EXPECT_TRUE(g->StepUntil([&] {
       game::MainUI* m = g->Main();
