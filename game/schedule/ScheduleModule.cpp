@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "game/data/IdType.h"
-#include "game/data/PlayerModule.h"
+#include "game/player/PlayerModule.h"
 #include "game/data/PlayerProfile.h"
 #include "game/economy/CoinModule.h"
 #include "game/reddot/RedDotEvents.h"
