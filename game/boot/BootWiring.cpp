@@ -5,6 +5,7 @@
 
 #include "game/boot/BootServices.h"
 #include "game/boot/DeviceComponent.h"
+#include "game/boot/ScheduleWiring.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/UserDataType.h"
 #include "game/messageboard/MessageBoardServices.h"
@@ -80,6 +81,7 @@ void BootWiring::Connect(BootServices& boot) {
   ConnectStaminaHooks(boot);
   ConnectTaskHooks(boot);
   ConnectMessageBoard();
+  ConnectScheduleHooks();
   if (MainGame::Tools()) {
     Fill(boot.InitTools, [] {
       if (auto* tools = MainGame::Tools()) tools->Init();

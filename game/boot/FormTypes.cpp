@@ -8,6 +8,7 @@
 #include "game/guide/GuideUI.h"
 #include "game/guide/GuideUIMask.h"
 #include "game/reddot/RedDotItem.h"
+#include "game/schedule/ScheduleTypes.h"
 #include "game/mainscreen/MainUI.h"
 #include "game/messageboard/MessageBoardTypes.h"
 #include "game/popularity/PopularityTypes.h"
@@ -54,6 +55,7 @@ void RegisterFormTypes() {
   RegisterEconomyTypes();
   RegisterProfileUITypes();
   RegisterStoryTypes();
+  RegisterScheduleTypes();
 }
 
 void RegisterFormLogics(sl::SceneUIFormHelper& helper) {
@@ -72,6 +74,7 @@ void RegisterFormLogics(sl::SceneUIFormHelper& helper) {
   RegisterPopularityFormLogics(helper);
   RegisterEconomyFormLogics(helper);
   RegisterProfileUIFormLogics(helper);
+  RegisterScheduleFormLogics(helper);
 }
 
 }  // namespace game

@@ -5,7 +5,16 @@
 #include <cmath>
 
 #include "game/data/IdType.h"
+#include "game/player/PlayerModule.h"
 #include "game/data/PlayerProfile.h"
+#include "game/economy/CoinModule.h"
+#include "game/reddot/RedDotEvents.h"
+#include "game/schedule/ScheduleEvents.h"
+#include "game/services/AdModule.h"
+#include "game/services/RewardAdData.h"
+#include "game/stamina/StaminaManager.h"
+#include "game/ui/UIType.h"
+#include "platform/core/Format.h"
 #include "game/data/ScheduleRows.h"
 #include "game/economy/RenQiModule.h"
 #include "game/popularity/PopularityLvUpEventArgs.h"
@@ -178,6 +187,17 @@ void ScheduleModule::BuildRowIndexes() {
   if (const auto* rows = Rows<ScheduleChapConfigPrototype>(tables)) {
     for (const ScheduleChapConfigPrototype* row : *rows) {
       if (!chapById_.Contains(row->SecId)) chapById_.Set(row->SecId, row);
+    }
+  }
+  schedulePointConfigs.Clear();
+  if (const auto* rows = Rows<SchedulePointConfigPrototype>(tables)) {
+    for (const SchedulePointConfigPrototype* row : *rows) {
+      if (schedulePointConfigs.Contains(row->PointId)) {
+        sl::Log::Error("ScheduleModule: point " + std::to_string(row->PointId) +
+                       " has more than one SchedulePointConfig row; the first one counts.");
+        continue;
+      }
+      schedulePointConfigs.Set(row->PointId, row);
     }
   }
   if (const auto* rows = Rows<BaoDiPrototype>(tables)) baoDiRows_ = *rows;
@@ -435,6 +455,643 @@ std::vector<int> ScheduleModule::GetScheduleUnLockSecsNextSecById(int id) const 
     }
   }
   return next;
+}
+
+}  // namespace game
+
+// ==== the run ====
+
+namespace game {
+
+namespace {
+
+const char* kWhy = "ScheduleModule: ";
+
+template <class K>
+int ValueOr(const OrderedDictionary<K, int>& dic, const K& key) {
+  const int* v = dic.Find(key);
+  return v ? *v : 0;
+}
+
+void OpenForm(UIType type, std::any arg = {}) {
+  if (auto* ui = MainGame::UI()) {
+    UIExtension::OpenUIForm(*ui, type, std::move(arg));
+  } else {
+    sl::Log::Warning(std::string(kWhy) + "there is no form layer to open " + UITypeName(type) + " in.");
+  }
+}
+
+void Dialog(DialogParams params) {
+  if (auto* ui = MainGame::UI()) {
+    UIExtension::OpenDialog(*ui, std::move(params));
+  } else {
+    sl::Log::Warning(std::string(kWhy) + "there is no form layer for the dialog \"" + params.Message + "\".");
+  }
+}
+
+template <class M>
+M* ModuleOf() {
+  auto* modules = MainGame::Module();
+  return modules ? modules->GetModule<M>() : nullptr;
+}
+
+const std::string& IdName(IdType id) {
+  static const std::string none;
+  auto* tools = MainGame::Tools();
+  return tools ? tools->GetIdtypeStr(id) : none;
+}
+
+}  // namespace
+
+ScheduleModule::ItemBag& ScheduleModule::PlotItemBag() {
+  static ItemBag bag;
+  return bag;
+}
+
+ScheduleModule::FansCommentSink& ScheduleModule::FansComment() {
+  static FansCommentSink sink;
+  return sink;
+}
+
+ScheduleModule::RewardVideo& ScheduleModule::RewardVideoHook() {
+  static RewardVideo hook;
+  return hook;
+}
+
+void ScheduleModule::PlayRewardVideo(std::function<void(bool)> callback) {
+  if (const RewardVideo& hook = RewardVideoHook()) {
+    hook(std::move(callback));
+    return;
+  }
+  AdModule* ads = ModuleOf<AdModule>();
+  if (!ads) {
+    sl::Log::Warning(std::string(kWhy) + "the ad module is not registered; the video counts as failed.");
+    callback(false);
+    return;
+  }
+  ads->PlayerRewardVideoAd(RewardAdData(), std::move(callback));
+}
+
+void ScheduleModule::SaveProfile() {
+  if (auto* store = MainGame::GetSvrData()) store->Save(UserDataType::ScheduleProfile);
+}
+
+void ScheduleModule::ReportFans(int scheduleId, int secId, int pointId, bool type) {
+  if (const FansCommentSink& sink = FansComment()) sink(scheduleId, secId, pointId, type);
+}
+
+const SchedulePointConfigPrototype* ScheduleModule::GetSchedulePointConfig(int pointid) const {
+  const SchedulePointConfigPrototype* const* row = schedulePointConfigs.Find(pointid);
+  return row ? *row : nullptr;
+}
+
+const SchedulePointConfigPrototype* ScheduleModule::GetCurSchedulePointConfig() const {
+  return GetCurSchedulePointConfig(curSchedulePointId);
+}
+
+const SchedulePointConfigPrototype* ScheduleModule::GetCurSchedulePointConfig(int pointid) const {
+  const SchedulePointConfigPrototype* const* row = curschedulePointConfigs.Find(pointid);
+  return row ? *row : nullptr;
+}
+
+std::vector<const ScheduleConfigPrototype*> ScheduleModule::GetScheduleConfigList(const std::vector<int>& idlist) const {
+  std::vector<const ScheduleConfigPrototype*> rows;
+  rows.reserve(idlist.size());
+  for (int id : idlist) rows.push_back(GetScheduleConfig(id));
+  return rows;
+}
+
+IdType ScheduleModule::GetIsCanStartScheduleForProp(int& lastnum, int scheduleid) const {
+  lastnum = 0;
+  const ScheduleConfigPrototype* row = GetScheduleConfig(scheduleid);
+  if (!row) return IdType::Annunciate;
+  PlayerProfile* player = Player();
+  PlayerModule* playerModule = ModuleOf<PlayerModule>();
+  for (IdType id : {IdType::FANSNum, IdType::ActingSkills, IdType::SingingSkills, IdType::EloquenceLV}) {
+    auto need = row->ConditonDic.find(id);
+    if (need == row->ConditonDic.end()) continue;
+    int have = 0;
+    if (id == IdType::FANSNum) {
+      have = playerModule ? playerModule->GetShowFansNum() : (player ? player->GetIntValue(id) : 0);
+    } else {
+      have = player ? player->GetIntValue(id) : 0;
+    }
+    if (have < need->second) {
+      lastnum = need->second - have;
+      return id;
+    }
+  }
+  return IdType::None;
+}
+
+bool ScheduleModule::IsCanStartScheduleForPS(int scheduleid) {
+  const ScheduleConfigPrototype* row = GetScheduleConfig(scheduleid);
+  if (!row) return false;
+  PlayerProfile* player = Player();
+  if (!player || player->GetIntValue(IdType::PhysicalStrength) < row->PSConsume) return false;
+  if (row->PSConsume == 0) return true;
+  if (auto* stamina = MainGame::Stamina()) return stamina->ChangeStamina(-row->PSConsume);
+  player->AddIntValue(IdType::PhysicalStrength, -row->PSConsume, true, true);
+  return true;
+}
+
+bool ScheduleModule::StartSchdule(int SchduleID, int SchduleChapID, bool needCount) {
+  if (configById_.size() == 0) BuildRowIndexes();
+  if (SchduleID == -1) SchduleID = curScheduleID;
+  const ScheduleConfigPrototype* row = GetScheduleConfig(SchduleID);
+  if (!row) {
+    sl::Log::Error("scheduleConfig is not found by SchduleID: " + std::to_string(SchduleID));
+    return false;
+  }
+  ScheduleProfile* profile = Profile();
+  int sec = row->StartSecId;
+  if (SchduleChapID != -1) {
+    sec = SchduleChapID;
+  } else if (profile && profile->curScheduleSecId != -1 && profile->curScheduleId == SchduleID) {
+    sec = profile->curScheduleSecId;
+  }
+  const ScheduleChapConfigPrototype* chap = GetScheduleChapConfig(sec);
+  if (!chap) {
+    sl::Log::Error("scheduleChapConfig is not found by SchduleChapID: " + std::to_string(sec));
+    return false;
+  }
+  OrderedDictionary<int, const SchedulePointConfigPrototype*> points;
+  for (int pid : chap->PointsList) {
+    const SchedulePointConfigPrototype* point = GetSchedulePointConfig(pid);
+    if (!point) {
+      sl::Log::Error(std::string(kWhy) + "point " + std::to_string(pid) + " of section " + std::to_string(sec) +
+                     " has no SchedulePointConfig row; the schedule does not start.");
+      return false;
+    }
+    points.Set(pid, point);
+  }
+  if (!points.Contains(chap->StartPoint)) {
+    sl::Log::Error(std::string(kWhy) + "the start point " + std::to_string(chap->StartPoint) + " of section " +
+                   std::to_string(sec) + " is not among its points; the schedule does not start.");
+    return false;
+  }
+  if (needCount && profile && profile->curScheduleId != -1 && profile->curScheduleId != SchduleID) {
+    const ScheduleConfigPrototype* busy = GetScheduleConfig(profile->curScheduleId);
+    DialogParams params;
+    params.Mode = 1;
+    params.Title = "提示";
+    params.Message = "请先完成通告 " + (busy ? busy->Name : std::to_string(profile->curScheduleId));
+    params.ConfirmText = "确定";
+    Dialog(std::move(params));
+    return false;
+  }
+
+  curschedulePointConfigs = std::move(points);
+  curScheduleID = SchduleID;
+  curScheduleChapId = sec;
+  curSchedulePointId = chap->StartPoint;
+  CurTalkIndex = 0;
+  bIsneedCount = needCount;
+  talkData.clear();
+  curAwardList.Clear();
+  npcFavorAddList.Clear();
+  LastPoint_.clear();
+  sectionEnded_ = false;
+  rollbackEnd_ = false;
+  paid_ = false;
+  starsGained_ = 0;
+
+  int lastnum = 0;
+  const IdType missing = GetIsCanStartScheduleForProp(lastnum, SchduleID);
+  if (missing != IdType::None) {
+    DialogParams params;
+    params.Mode = 2;
+    params.Title = "提示";
+    params.Message = "您的当前属性还差" + IdName(missing) + "：" + std::to_string(lastnum);
+    if (auto* tools = MainGame::Tools()) params.Replenish = tools->GetAttributeMissingTips(missing);
+    params.ConfirmText = "取消";
+    params.CancelText = "看广告进入";
+    const int plotId = SchduleID;
+    params.OnClickCancel = [this, plotId](const std::any&) {
+      PlayRewardVideo([this, plotId](bool earned) {
+        if (!earned) {
+          if (auto* ui = MainGame::UI()) UIExtension::OpenTips(*ui, std::vector<std::any>{std::string("请检查网络环境或重启游戏")});
+          return;
+        }
+        EnterPastAttributes(plotId);
+      });
+    };
+    Dialog(std::move(params));
+    return false;
+  }
+  if (!IsCanStartScheduleForPS(SchduleID)) {
+    OpenForm(UIType::AddStaminaUI);
+    return false;
+  }
+  LastPoint_ = {curSchedulePointId};
+  OpenPlayForm(*row);
+  return true;
+}
+
+void ScheduleModule::EnterPastAttributes(int plotId) {
+  // The run state set by the refused start must still be this schedule's.
+  if (curScheduleID != plotId || !LastPoint_.empty() || sectionEnded_) {
+    sl::Log::Warning(std::string(kWhy) + "another run began since the attribute dialog; schedule " +
+                     std::to_string(plotId) + " is not entered.");
+    return;
+  }
+  const ScheduleConfigPrototype* row = GetScheduleConfig(plotId);
+  if (!row) return;
+  if (!IsCanStartScheduleForPS(plotId)) {
+    OpenForm(UIType::AddStaminaUI);
+    return;
+  }
+  // Only a counted work schedule is ever "in progress": an NPC schedule or an
+  // emergency entered this way would never be cleared and lock the board.
+  if (bIsneedCount && IsWorkKind(row->Type)) {
+    if (ScheduleProfile* profile = Profile()) {
+      profile->curScheduleId = plotId;
+      profile->curScheduleSecId = curScheduleChapId;
+      SaveProfile();
+    }
+  }
+  LastPoint_ = {curSchedulePointId};
+  OpenPlayForm(*row);
+}
+
+void ScheduleModule::OpenPlayForm(const ScheduleConfigPrototype& row) {
+  const IdType kind = static_cast<IdType>(row.Type);
+  OpenForm(kind == IdType::Annunciate_NPC ? UIType::NPCSchedulePlayUIPanel : UIType::SchedulePlayUIPanel, kind);
+}
+
+void ScheduleModule::FireNextPoint(bool isSkip, bool isChoise) {
+  if (auto* events = MainGame::Event()) events->Fire(std::make_shared<ScheduleNextPointEventArgs>(isSkip, isChoise), this);
+}
+
+bool ScheduleModule::PointFinished(const SchedulePointConfigPrototype& point) const {
+  if (!point.nextPointList.empty()) return false;
+  if (!point.Talks.empty() && CurTalkIndex + 1 != static_cast<int>(point.Talks.size())) return false;
+  return true;
+}
+
+void ScheduleModule::MoveTo(int pointId, bool gatherAward) {
+  curSchedulePointId = pointId;
+  CurTalkIndex = 0;
+  LastPoint_.push_back(pointId);
+  const SchedulePointConfigPrototype* point = GetCurSchedulePointConfig();
+  if (!point) {
+    sl::Log::Error(std::string(kWhy) + "point " + std::to_string(pointId) + " is not in section " +
+                   std::to_string(curScheduleChapId) + "; the run stops there.");
+  } else if (gatherAward) {
+    AddAward(point->AwardList);
+  }
+  ReportFans(curScheduleID, curScheduleChapId, pointId, true);
+}
+
+void ScheduleModule::Next(int index, bool isChoise) {
+  // An ended section waits for the end forms; a late tap changes nothing.
+  if (sectionEnded_) return;
+  const SchedulePointConfigPrototype* point = GetCurSchedulePointConfig();
+  if (!point) {
+    sl::Log::Warning(std::string(kWhy) + "Next without a current point (" + std::to_string(curSchedulePointId) + ").");
+    return;
+  }
+  if (PointFinished(*point)) {
+    SectionEnd();
+    return;
+  }
+  if (CurTalkIndex + 1 < static_cast<int>(point->Talks.size())) {
+    ++CurTalkIndex;
+  } else {
+    const int at = index == -1 ? 0 : index;
+    if (at < 0 || at >= static_cast<int>(point->nextPointList.size())) {
+      sl::Log::Error(std::string(kWhy) + "point " + std::to_string(point->PointId) + " has no next point at " +
+                     std::to_string(at) + "; the step is ignored.");
+      return;
+    }
+    MoveTo(point->nextPointList[static_cast<size_t>(at)], true);
+  }
+  FireNextPoint(false, isChoise);
+}
+
+void ScheduleModule::Skip() {
+  if (sectionEnded_) return;
+  const SchedulePointConfigPrototype* point = GetCurSchedulePointConfig();
+  if (!point) return;
+  if (PointFinished(*point)) {
+    SectionEnd();
+    return;
+  }
+  std::set<int> visited{point->PointId};
+  while (point && point->nextPointList.size() == 1) {
+    const int next = point->nextPointList[0];
+    if (!visited.insert(next).second) {
+      sl::Log::Error(std::string(kWhy) + "the points after " + std::to_string(point->PointId) +
+                     " run in a circle; the skip stops there.");
+      break;
+    }
+    curSchedulePointId = next;
+    LastPoint_.push_back(next);
+    ReportFans(curScheduleID, curScheduleChapId, next, true);
+    point = GetCurSchedulePointConfig();
+  }
+  CurTalkIndex = point ? static_cast<int>(point->Talks.size()) - 1 : -1;
+  FireNextPoint(true, false);
+}
+
+void ScheduleModule::SectionEnd() {
+  const SchedulePointConfigPrototype* point = GetCurSchedulePointConfig();
+  if (!point) return;
+  sectionEnded_ = true;
+  starsGained_ = 0;
+  ScheduleProfile* profile = Profile();
+  PlayerProfile* player = Player();
+  const ScheduleConfigPrototype* row = GetScheduleConfig(curScheduleID);
+  const ScheduleChapConfigPrototype* chap = GetScheduleChapConfig(curScheduleChapId);
+  const int schedule = curScheduleID;
+  const int end = point->PointId;
+  const bool good = point->IsGoodEnd == "1";
+
+  // A rollback ending is no end of the section: the player goes back and
+  // plays on, and the real ending does the bookkeeping. Only the end point
+  // reached and its feed entry are kept.
+  if (point->IsGoodEnd == "0") {
+    rollbackEnd_ = true;
+    if (profile) profile->AddFinshEndPoint(schedule, end);
+    ReportFans(schedule, curScheduleChapId, end, point->nextSec == 0);
+    if (auto* events = MainGame::Event()) {
+      events->Fire(std::make_shared<ScheduleEndPointEventArgs>(false, point->nextSec, bIsneedCount), this);
+    }
+    return;
+  }
+
+  if (profile && !profile->GetEndPointIdIsEnd(schedule, end) && good && player) {
+    player->AddIntValue(IdType::StarNum, 1, true, false);
+    starsGained_ = 1;
+  }
+  if (profile && chap && !profile->GetCurChapIdIsFinishById(schedule, curScheduleChapId)) AddAward(chap->AwardDic);
+  if (profile) {
+    profile->AddFinshSec(schedule, curScheduleChapId);
+    profile->AddFinshEndPoint(schedule, end);
+  }
+  ReportFans(schedule, curScheduleChapId, end, point->nextSec == 0);
+  const int kind = row ? row->Type : 0;
+  if (point->nextSec == 0) {
+    if (profile && row && profile->GetFinshScheduleByScheduleId(schedule) == -1) AddAward(row->AwardDic);
+    if (kind == static_cast<int>(IdType::Annunciate_WorkS)) {
+      if (auto* events = MainGame::Event()) events->Fire(std::make_shared<RedDotOpenEventArgs>(11), this);
+    }
+    if (profile) profile->AddFinshSchedule(schedule, end);
+    if (IsWorkKind(kind)) {
+      // Only the schedule in progress itself is cleared: a replay of another
+      // schedule's last section keeps the one the board is waiting for.
+      if (good && profile && profile->curScheduleId == schedule) {
+        profile->curScheduleId = -1;
+        profile->curScheduleSecId = -1;
+        SaveProfile();
+      }
+      if (const ScheduleRandomWeightPrototype* weight = GetWeightRow(schedule)) {
+        AddScheduleToReviewDic(kind, weight->LvLimit, schedule);
+      } else {
+        sl::Log::Error(std::string(kWhy) + "schedule " + std::to_string(schedule) +
+                       " has no ScheduleRandomWeight row; it is not entered into the finished index.");
+      }
+    }
+  } else if (bIsneedCount && IsWorkKind(kind) && profile) {
+    profile->curScheduleId = schedule;
+    profile->curScheduleSecId = point->nextSec;
+    SaveProfile();
+  }
+  if (bIsneedCount && profile) profile->AddCurLevelFinishTime(kind);
+  if (auto* events = MainGame::Event()) {
+    events->Fire(std::make_shared<ScheduleEndPointEventArgs>(good, point->nextSec, bIsneedCount), this);
+  }
+}
+
+void ScheduleModule::ScheduleEnd(bool needRef) {
+  if (!sectionEnded_ || rollbackEnd_) {
+    sl::Log::Warning(std::string(kWhy) + "ScheduleEnd before the section ended; nothing is paid.");
+    return;
+  }
+  if (paid_) {
+    sl::Log::Warning(std::string(kWhy) + "the run of schedule " + std::to_string(curScheduleID) +
+                     " was paid already; nothing is paid again.");
+    return;
+  }
+  paid_ = true;
+  PlayerProfile* player = Player();
+  for (const auto& [attribute, amount] : curAwardList) {
+    if (attribute == IdType::GOLDCOIN) {
+      if (CoinModule* coins = ModuleOf<CoinModule>()) {
+        coins->AddCoin(amount);
+      } else {
+        sl::Log::Error(std::string(kWhy) + "there is no coin module; the coin award is not paid.");
+      }
+    } else if (amount != 0 && player) {
+      player->AddIntValue(attribute, amount, true, false);
+    }
+  }
+  if (NPCFavorProfile* favor = FavorProfile()) {
+    for (const auto& [type, amount] : npcFavorAddList) {
+      if (amount != 0) favor->AddNPCFavorByNpcType(type, amount);
+    }
+  }
+  ScheduleProfile* profile = Profile();
+  if (!profile) return;
+  profile->UnLockPointID(LastPoint_);
+  if (bIsneedCount && needRef) profile->RefSchedulePoolById(curScheduleID);
+  // The unlocked points and the redrawn pool are only in memory until now.
+  SaveProfile();
+}
+
+bool ScheduleModule::RollBackToLastOption() {
+  if (!rollbackEnd_) {
+    sl::Log::Warning(std::string(kWhy) + "RollBackToLastOption outside a rollback ending; nothing happens.");
+    return false;
+  }
+  const SchedulePointConfigPrototype* endPoint = GetCurSchedulePointConfig();
+  if (!endPoint) return false;
+  if (!IsCanStartScheduleForPS(curScheduleID)) {
+    OpenForm(UIType::AddStaminaUI);
+    return false;
+  }
+  talkData.clear();
+  const ScheduleChapConfigPrototype* chap = GetCurScheduleChapConfig();
+  const int startPoint = chap ? chap->StartPoint : -1;
+  // What the undone points gave is taken back; what was gathered before the
+  // point the run returns to stays.
+  auto takeBack = [this](int pointId) {
+    if (const SchedulePointConfigPrototype* p = GetCurSchedulePointConfig(pointId)) SubAward(p->AwardList);
+  };
+  int target = endPoint->RollBackToPointId;
+  bool walked = false;
+  if (target != 0) {
+    auto at = std::find(LastPoint_.begin(), LastPoint_.end(), target);
+    if (at == LastPoint_.end() || !GetCurSchedulePointConfig(target)) {
+      sl::Log::Error(std::string(kWhy) + "the rollback point " + std::to_string(target) +
+                     " was not visited; the run walks back to the last choice instead.");
+      target = 0;
+    } else {
+      for (auto it = at + 1; it != LastPoint_.end(); ++it) takeBack(*it);
+      LastPoint_.erase(at, LastPoint_.end());
+      curSchedulePointId = target;
+      CurTalkIndex = 0;
+      walked = true;
+    }
+  }
+  if (!walked) {
+    const SchedulePointConfigPrototype* p = endPoint;
+    std::set<int> visited{p->PointId};
+    while (p && p->OptionDic.size() < 2 && p->PointId != startPoint) {
+      int pre = 0;
+      for (int candidate : p->PrePointList) {
+        if (std::find(LastPoint_.begin(), LastPoint_.end(), candidate) != LastPoint_.end()) {
+          pre = candidate;
+          break;
+        }
+      }
+      if (pre == 0 || !visited.insert(pre).second) {
+        sl::Log::Error(std::string(kWhy) + "no earlier choice before point " + std::to_string(p->PointId) +
+                       "; the run goes back to it.");
+        break;
+      }
+      takeBack(p->PointId);
+      auto last = std::find(LastPoint_.rbegin(), LastPoint_.rend(), pre);
+      LastPoint_.erase(std::next(last).base());
+      curSchedulePointId = pre;
+      CurTalkIndex = 0;
+      p = GetCurSchedulePointConfig();
+    }
+  }
+  LastPoint_.push_back(curSchedulePointId);
+  sectionEnded_ = false;
+  rollbackEnd_ = false;
+  FireNextPoint(false, false);
+  return true;
+}
+
+void ScheduleModule::AddAward(const std::map<IdType, int>& awardList) {
+  for (const auto& [attribute, amount] : awardList) {
+    if (attribute == IdType::NPCFavor) continue;
+    if (attribute == IdType::NPCType) {
+      auto favor = awardList.find(IdType::NPCFavor);
+      if (favor == awardList.end()) {
+        sl::Log::Warning(std::string(kWhy) + "an award names NPC " + std::to_string(amount) + " without a favour amount.");
+        continue;
+      }
+      npcFavorAddList.Set(amount, ValueOr(npcFavorAddList, amount) + favor->second);
+      continue;
+    }
+    curAwardList.Set(attribute, ValueOr(curAwardList, attribute) + amount);
+  }
+}
+
+void ScheduleModule::AddAward(IdType idType, int value) { curAwardList.Set(idType, ValueOr(curAwardList, idType) + value); }
+
+void ScheduleModule::SubAward(const std::map<IdType, int>& awardList) {
+  for (const auto& [attribute, amount] : awardList) {
+    if (attribute == IdType::NPCFavor) continue;
+    if (attribute == IdType::NPCType) {
+      auto favor = awardList.find(IdType::NPCFavor);
+      if (favor != awardList.end() && npcFavorAddList.Contains(amount)) {
+        npcFavorAddList.Set(amount, ValueOr(npcFavorAddList, amount) - favor->second);
+      }
+      continue;
+    }
+    if (curAwardList.Contains(attribute)) curAwardList.Set(attribute, ValueOr(curAwardList, attribute) - amount);
+  }
+}
+
+void ScheduleModule::AddScheduleTalkData(int npcType, const std::string& talk, bool isself) {
+  talkData.emplace_back(npcType, talk, isself);
+}
+
+const ScheduleTalkData* ScheduleModule::GetScheduleTalkDataByIndex(int index) const {
+  if (index < 0 || index >= static_cast<int>(talkData.size())) return nullptr;
+  return &talkData[static_cast<size_t>(index)];
+}
+
+void ScheduleModule::ChangeItemNum(int itemid, int itemnum) {
+  if (const ItemBag& bag = PlotItemBag(); bag.ChangeProp) {
+    bag.ChangeProp(itemid, itemnum);
+  } else {
+    sl::Log::Warning(std::string(kWhy) + "the plot item bag is not connected; item " + std::to_string(itemid) +
+                     " is not changed.");
+  }
+}
+
+std::string ScheduleModule::GetLastAwardStr() const {
+  std::string text;
+  auto* tools = MainGame::Tools();
+  for (const auto& [type, amount] : npcFavorAddList) {
+    if (amount == 0) continue;
+    std::string name = tools ? tools->GetNpcNameByNpcType(type) : std::string();
+    if (auto* player = Player(); player && name.find("{0}") != std::string::npos) {
+      name = sl::Format(name, {player->GetStringValue(IdType::Name)});
+    }
+    text += (name.empty() ? std::to_string(type) : name + "好感") + (amount > 0 ? "+" : "") + std::to_string(amount) + "  ";
+  }
+  for (const auto& [attribute, amount] : curAwardList) {
+    if (attribute == IdType::GOLDCOIN || amount == 0) continue;
+    text += IdName(attribute) + (amount > 0 ? "+" : "") + std::to_string(amount) + "  ";
+  }
+  return text;
+}
+
+std::string ScheduleModule::GeMoneyAwardStr() const {
+  for (const auto& [attribute, amount] : curAwardList) {
+    if (attribute != IdType::GOLDCOIN) continue;
+    CoinModule* coins = ModuleOf<CoinModule>();
+    return "+" + (coins ? coins->GetCoinString(amount) : std::to_string(amount));
+  }
+  return "";
+}
+
+std::vector<std::string> ScheduleModule::GetCurPointAwardStr() const {
+  std::vector<std::string> texts;
+  const SchedulePointConfigPrototype* point = GetCurSchedulePointConfig();
+  if (!point) return texts;
+  for (const auto& [attribute, amount] : point->AwardList) {
+    if (amount == 0 || attribute == IdType::NPCType) continue;
+    texts.push_back(IdName(attribute) + (amount > 0 ? "+" : "") + std::to_string(amount) + "\n");
+  }
+  return texts;
+}
+
+std::string ScheduleModule::AwardText(const std::map<IdType, int>& awards) {
+  OrderedDictionary<IdType, int> ordered;
+  for (const auto& [k, v] : awards) {
+    if (k != IdType::GOLDCOIN) ordered.Set(k, v);
+  }
+  if (auto coin = awards.find(IdType::GOLDCOIN); coin != awards.end()) ordered.Set(coin->first, coin->second);
+  auto* tools = MainGame::Tools();
+  return tools ? tools->GetIdtypeStr(ordered) : std::string();
+}
+
+bool ScheduleModule::EnsurePoolPlayable() {
+  ScheduleProfile* profile = Profile();
+  if (!profile) return false;
+  bool changed = false;
+  if (profile->curScheduleId != -1) {
+    const ScheduleConfigPrototype* row = GetScheduleConfig(profile->curScheduleId);
+    if (!row || !IsWorkKind(row->Type)) {
+      sl::Log::Error(std::string(kWhy) + "the schedule in progress " + std::to_string(profile->curScheduleId) +
+                     " is no work schedule; it is forgotten so the board is not locked.");
+      profile->curScheduleId = -1;
+      profile->curScheduleSecId = -1;
+      changed = true;
+    } else if (!Holds(profile->schedulePool, profile->curScheduleId)) {
+      sl::Log::Warning(std::string(kWhy) + "the schedule in progress was not in the pool; it goes back into slot 0.");
+      if (profile->schedulePool.empty()) profile->schedulePool.push_back(profile->curScheduleId);
+      else profile->schedulePool[0] = profile->curScheduleId;
+      changed = true;
+    }
+  }
+  if (profile->schedulePool.size() < 4 && profile->curScheduleId == -1) {
+    profile->refSchedulePool(-1);
+    changed = true;
+  }
+  while (profile->schedulePool.size() < 4) {
+    profile->schedulePool.push_back(ScheduleProfile::kEmptyPoolSlot);
+    changed = true;
+  }
+  if (changed) SaveProfile();
+  return changed;
 }
 
 }  // namespace game

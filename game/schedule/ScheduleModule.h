@@ -10,9 +10,14 @@
 // entry (InitProfile); nothing of it is saved.
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "game/data/IdType.h"
+#include "game/schedule/ScheduleTalkData.h"
 
 #include "game/shell/BaseModule.h"
 #include "game/tools/OrderedDictionary.h"
@@ -33,6 +38,7 @@ class ScheduleRandomWeightPrototype;
 class EmergencyPrototype;
 class NPCScheduleConfigPrototype;
 class BaoDiPrototype;
+class SchedulePointConfigPrototype;
 
 class ScheduleModule : public BaseModule {
  public:
@@ -75,6 +81,85 @@ class ScheduleModule : public BaseModule {
   int GetScheduleType(int plotId) const;
   const std::vector<const BaoDiPrototype*>& BaoDiRows() const { return baoDiRows_; }
 
+  // ---- the run ----
+  // The plot item bag of the story (record 6), reached through this seam so
+  // the schedule feature does not depend on the story feature; boot connects
+  // it. Unconnected: every count reads 0 and a change is logged and dropped.
+  struct ItemBag {
+    std::function<int(int itemId)> GetPropNum;
+    std::function<void(int itemId, int count)> ChangeProp;
+  };
+  static ItemBag& PlotItemBag();
+  // The fans' feed: told of every point a run moves to and of every section
+  // end (schedule, section, point, ending flag). Boot connects it.
+  using FansCommentSink = std::function<void(int scheduleId, int secId, int pointId, bool type)>;
+  static FansCommentSink& FansComment();
+  // Shows a rewarded video and answers whether it was earned. Unset: the ad
+  // module's video; no ad module answers as a failed ad.
+  using RewardVideo = std::function<void(std::function<void(bool)> callback)>;
+  static RewardVideo& RewardVideoHook();
+  static void PlayRewardVideo(std::function<void(bool)> callback);
+
+  bool StartSchdule(int SchduleID, int SchduleChapID, bool needCount);
+  // The first attribute below the schedule's minimum (missing amount in
+  // `lastnum`); None when all are met, Annunciate (6) when it has no row.
+  IdType GetIsCanStartScheduleForProp(int& lastnum, int scheduleid) const;
+  bool IsCanStartScheduleForPS(int scheduleid);
+  void Next(int index, bool isChoise);
+  void Skip();
+  // Pays out the run; a run is paid once, and only after a section end that
+  // is not a rollback ending.
+  void ScheduleEnd(bool needRef);
+  bool RollBackToLastOption();
+  void AddAward(const std::map<IdType, int>& awardList);
+  void AddAward(IdType idType, int value);
+  void SubAward(const std::map<IdType, int>& awardList);
+  void AddScheduleTalkData(int npcType, const std::string& talk, bool isself);
+  const ScheduleTalkData* GetScheduleTalkDataByIndex(int index) const;
+  const std::vector<ScheduleTalkData>& GetAllScheduleTalkData() const { return talkData; }
+  void ChangeItemNum(int itemid, int itemnum);
+
+  const ScheduleConfigPrototype* GetScheduleConfigByScheduleId(int id) const { return GetScheduleConfig(id); }
+  const ScheduleChapConfigPrototype* GetScheduleChapConfigByScheduleChapId(int chapid) const {
+    return GetScheduleChapConfig(chapid);
+  }
+  const ScheduleConfigPrototype* GetCurScheduleConfig() const { return GetScheduleConfig(curScheduleID); }
+  const ScheduleChapConfigPrototype* GetCurScheduleChapConfig() const { return GetScheduleChapConfig(curScheduleChapId); }
+  const SchedulePointConfigPrototype* GetCurSchedulePointConfig() const;
+  const SchedulePointConfigPrototype* GetCurSchedulePointConfig(int pointid) const;
+  // Any point by id (all schedules), null when absent.
+  const SchedulePointConfigPrototype* GetSchedulePointConfig(int pointid) const;
+  std::vector<const ScheduleConfigPrototype*> GetScheduleConfigList(const std::vector<int>& idlist) const;
+
+  std::string GetLastAwardStr() const;
+  std::string GeMoneyAwardStr() const;
+  std::vector<std::string> GetCurPointAwardStr() const;
+  // "name+amount" per award entry, coins last (the reward text of the tools).
+  static std::string AwardText(const std::map<IdType, int>& awards);
+
+  // Run state (not saved).
+  int curScheduleID = -1;
+  int curScheduleChapId = -1;
+  int curSchedulePointId = -1;
+  int CurTalkIndex = 0;
+  bool bIsneedCount = false;
+  const std::vector<int>& LastPoint() const { return LastPoint_; }
+  const OrderedDictionary<IdType, int>& CurAwardList() const { return curAwardList; }
+  const OrderedDictionary<int, int>& NpcFavorAddList() const { return npcFavorAddList; }
+  // The section has ended (a rollback ending included) and the run waits for
+  // the end forms: Next and Skip do nothing until a rollback or a new start.
+  bool SectionEnded() const { return sectionEnded_; }
+  bool Paid() const { return paid_; }
+  // Stars the last section end gave (0 or 1): the end form's bar starts below.
+  int StarsGainedThisSection() const { return starsGained_; }
+  // The section ended at a rollback ending: only RollBackToLastOption goes on.
+  bool AtRollbackEnd() const { return rollbackEnd_; }
+
+  // The board must always offer a way on: a schedule in progress that has no
+  // work row is forgotten, one missing from the pool goes back into slot 0,
+  // and a pool with fewer than four entries is drawn again. True when it changed.
+  bool EnsurePoolPlayable();
+
   // ---- pool candidates ----
   void RefSchedulePool();
   const OrderedDictionary<int, std::string>& GetSchedulePool() const { return schedulePool; }
@@ -116,6 +201,14 @@ class ScheduleModule : public BaseModule {
  private:
   void BuildRowIndexes();
   void OnPopularityLvUp();
+  bool PointFinished(const SchedulePointConfigPrototype& point) const;
+  void MoveTo(int pointId, bool gatherAward);
+  void SectionEnd();
+  void EnterPastAttributes(int plotId);
+  void OpenPlayForm(const ScheduleConfigPrototype& row);
+  void FireNextPoint(bool isSkip, bool isChoise);
+  void ReportFans(int scheduleId, int secId, int pointId, bool type);
+  void SaveProfile();
   void OnNewDay();
   void DailyCheck();
 
@@ -133,6 +226,17 @@ class ScheduleModule : public BaseModule {
   TypeBandIndex ScheduleTypeDic;
   TypeBandIndex ScheduleTypeReviewDic;
   OrderedDictionary<int, const ScheduleRandomWeightPrototype*> tonggaoConfigs;
+
+  std::vector<ScheduleTalkData> talkData;
+  OrderedDictionary<int, const SchedulePointConfigPrototype*> schedulePointConfigs;
+  OrderedDictionary<int, const SchedulePointConfigPrototype*> curschedulePointConfigs;
+  std::vector<int> LastPoint_;
+  OrderedDictionary<IdType, int> curAwardList;
+  OrderedDictionary<int, int> npcFavorAddList;
+  bool sectionEnded_ = false;
+  bool paid_ = false;
+  bool rollbackEnd_ = false;
+  int starsGained_ = 0;
 
   OrderedDictionary<int, const ScheduleConfigPrototype*> configById_;
   OrderedDictionary<int, const ScheduleChapConfigPrototype*> chapById_;

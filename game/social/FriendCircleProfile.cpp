@@ -2,7 +2,15 @@
 
 #include <optional>
 
+#include "game/data/UserDataType.h"
+#include "game/reddot/RedDotEvents.h"
+#include "game/server/GetSvrDataComponent.h"
+#include "game/shell/MainGame.h"
+#include "game/shell/ModuleComponent.h"
+#include "game/shell/TimeComponent.h"
+#include "game/social/FriendCircleModule.h"
 #include "game/tools/TextCodec.h"
+#include "platform/framework/EventPool.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberText.h"
 
@@ -21,6 +29,70 @@ void FriendCircleProfile::AfterSerialize() {
   // stored text only fills it in between.
   for (auto& [key, ids] : FinishIndexFromString(FinishTongGao)) {
     if (!finishTongGaoDic.Contains(key)) finishTongGaoDic.Set(key, ids);
+  }
+}
+
+void FriendCircleProfile::AddFansCommentData(int firstId, int secondId, int thirdId, bool type) {
+  auto* modules = MainGame::Module();
+  FriendCircleModule* module = modules ? modules->GetModule<FriendCircleModule>() : nullptr;
+  if (!module) {
+    sl::Log::Warning("FriendCircleProfile: there is no feed module; no post is added.");
+    return;
+  }
+  int id = 0;
+  if (module->ChickFansCommentIsAdd(firstId, secondId, thirdId, type, id, *this)) {
+    if (const BigEventsPrototype* row = module->GetBigEventsDataById(id)) {
+      AddActivityCount(module->DrawActivity(*row));
+    }
+    FansCommentDataList.push_back(id);
+    if (auto* events = MainGame::Event()) events->Fire(std::make_shared<RedDotOpenEventArgs>(10), this);
+    if (auto* store = MainGame::GetSvrData()) store->Save(UserDataType::FriendCircleProfile);
+  }
+  if (type) AddFansCommentData(firstId, secondId, thirdId, false);
+}
+
+std::vector<int> FriendCircleProfile::GetOnePageFansCommentData(int pageDataCount, int page) const {
+  std::vector<int> out;
+  const int n = static_cast<int>(FansCommentDataList.size());
+  if (page <= 0 || pageDataCount <= 0 || n == 0) return out;
+  const int first = n - pageDataCount * (page - 1) - 1;
+  int last = n - pageDataCount * page;
+  if (last < 0) last = 0;
+  for (int i = first; i >= last && i >= 0; --i) out.push_back(FansCommentDataList[static_cast<size_t>(i)]);
+  return out;
+}
+
+void FriendCircleProfile::AddSecEndingData(int firstId) {
+  for (int id : SecEndingDataList) {
+    if (id == firstId) return;
+  }
+  SecEndingDataList.push_back(firstId);
+}
+
+std::string FriendCircleProfile::MinuteKey(int64_t unixMs) {
+  sl::DateTime t;
+  if (auto* time = MainGame::Time()) {
+    t = time->ChangeTimeType(unixMs);
+  } else {
+    t = sl::DateTime::FromUnixMs(unixMs, 0);
+  }
+  return std::to_string(t.Year) + "|" + std::to_string(t.Month) + "|" + std::to_string(t.Day) + "|" +
+         std::to_string(t.Hour) + "|" + std::to_string(t.Minute);
+}
+
+void FriendCircleProfile::RefreshFinishTongGaoDic(const FinishedList& finished,
+                                                  const std::function<std::string(int64_t)>& localMinute) {
+  for (const auto& [id, ms] : finished) {
+    if (ms < 0) continue;
+    const std::string key = localMinute ? localMinute(ms) : MinuteKey(ms);
+    std::vector<int>* ids = finishTongGaoDic.Find(key);
+    if (!ids) {
+      finishTongGaoDic.Set(key, {id});
+      continue;
+    }
+    bool present = false;
+    for (int x : *ids) present = present || x == id;
+    if (!present) ids->push_back(id);
   }
 }
 

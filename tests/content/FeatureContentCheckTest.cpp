@@ -1387,7 +1387,7 @@ TEST(FeatureContentCheck, ABrokenCellIsReportedWithItsTableRowAndColumn) {
   };
   const Case cases[] = {
       // A next point that is not in the section.
-      {"SchedulePointConfig", "\t0\t350103|350104\t350101\t", "\t0\t350109|350104\t350101\t",
+      {"SchedulePointConfig", "\t0\t350104|350103\t350101\t", "\t0\t350109|350103\t350101\t",
        "SchedulePointConfig row 350102, column NextPoint: point 350109 is not in section 3501"},
       // A weight that does not evaluate.
       {"ScheduleRandomWeight", "12000/{0}", "12000/",

@@ -146,6 +146,11 @@ TEST(FansTaskFlow, ProgressOpensTheScheduleBoardUntilReachedThenPaysExactlyOnce)
   EXPECT_EQ(rig.Profile().GetIntValue(IdType::PopularityNum), popularity);
   EXPECT_TRUE(Widget(rig)->ActiveSelf());
 
+  // The board covers the main form; the player goes back to it.
+  if (game::UIExtension::HasUIForm(*rig.ui, game::UIType::ScheduleUIPanel)) {
+    game::UIExtension::CloseUIForm(*rig.ui, game::UIType::ScheduleUIPanel);
+    rig.Step(3);
+  }
   rig.Profile().AddIntValue(IdType::SingingSkills, 5, true, false);
   rig.Step();
   ASSERT_TRUE(rig.ClickPath("fansTaskBtn"));

@@ -1,0 +1,329 @@
+// The board's slots, refresh counter and locks, a pool that could never be
+// played, emergencies (rolled after a gig, played, failed once when they run
+// out, also across a restart), the star exchange and NPC schedules.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/data/ScheduleRows.h"
+#include "game/schedule/NPCSchedulePlayUIPanel.h"
+#include "game/schedule/NpcScheduleInfoPanel.h"
+#include "game/schedule/StarExchangePanel.h"
+#include "game/schedule/ScheduleFormKit.h"
+#include "game/wardrobe/SuitUIModule.h"
+#include "platform/core/Random.h"
+#include "tests/integration/schedule/ScheduleSession.h"
+
+namespace {
+
+using namespace scheduletest;
+using game::IdType;
+using game::UIType;
+
+constexpr int kOpening = 90135000;  // one section, C class
+constexpr int kRumour = 90150000;   // emergency: -30 fans, -5 praise
+
+class ScheduleBoard : public Fixture {
+ protected:
+  void OpenBoard(Game& g) {
+    ASSERT_TRUE(g.driver->Click(g.Main()->Owner().Find("SafePanel/BottomBar/ScheduleBtn")));
+    ASSERT_TRUE(g.WaitUp(UIType::ScheduleUIPanel)) << "the board did not open";
+  }
+  static std::string Cell(int i, const std::string& child) {
+    return "SafePanel/WorkSchedulePanel/ScheduleCell" + std::to_string(i) + "/" + child;
+  }
+  static bool Active(Game& g, const std::string& path) {
+    sl::GameObject* go = g.In(UIType::ScheduleUIPanel, path);
+    return go && go->ActiveInHierarchy();
+  }
+  static bool Clickable(Game& g, const std::string& path) {
+    return game::schedulekit::Clickable(g.In(UIType::ScheduleUIPanel, path));
+  }
+};
+
+TEST_F(ScheduleBoard, SlotsLocksAndTheRefreshCounter) {
+  auto g = Boot();
+  game::ScheduleProfile* s = g->Schedules();
+  s->schedulePool = {kOpening, game::ScheduleProfile::kEmptyPoolSlot, 90124000, 90160000};
+  s->curScheduleId = 90124000;
+  s->curScheduleSecId = 2401;
+  s->RefTimes = 0;
+  s->NextRefSchedulepoolTimes = game::ScheduleProfile::NextDailyRefreshAfter(g->Module()->Now());
+  OpenBoard(*g);
+
+  // An empty slot: "敬请期待", nothing to start, no lock and no progress left over.
+  EXPECT_EQ(g->TextIn(UIType::ScheduleUIPanel, Cell(2, "RefScheduleName")), "敬请期待");
+  EXPECT_EQ(g->TextIn(UIType::ScheduleUIPanel, Cell(2, "award")), "");
+  EXPECT_FALSE(Clickable(*g, Cell(2, "StartBtn")));
+  EXPECT_FALSE(Active(*g, Cell(2, "lockImg")));
+  EXPECT_FALSE(Active(*g, Cell(2, "progress")));
+  // A schedule in progress locks the other work slots, the refresh and the NPC tab; never the course.
+  EXPECT_TRUE(Active(*g, Cell(1, "lockImg")));
+  EXPECT_FALSE(Active(*g, Cell(3, "lockImg")));
+  EXPECT_FALSE(Active(*g, Cell(4, "lockImg")));
+  EXPECT_FALSE(Clickable(*g, "SafePanel/WorkSchedulePanel/refBtn"));
+  EXPECT_FALSE(Clickable(*g, "SafePanel/npcBtn"));
+  EXPECT_TRUE(Active(*g, "SafePanel/npcBtn/lockImg"));
+  // A locked slot's start reaches the run, which refuses with its dialog.
+  ASSERT_TRUE(g->ClickIn(UIType::ScheduleUIPanel, Cell(1, "StartBtn")));
+  g->Step(20);
+  EXPECT_EQ(g->Form(UIType::SchedulePlayUIPanel), nullptr);
+  ASSERT_TRUE(g->ConfirmDialogs());
+  EXPECT_NE(g->lastDialog.find("请先完成通告 网剧《青春练习曲》"), std::string::npos) << g->lastDialog;
+
+  // Without a schedule in progress: three free refreshes, counted down, never below 0.
+  s->curScheduleId = -1;
+  s->curScheduleSecId = -1;
+  game::MainGame::Event()->Fire(std::make_shared<game::UiRefreshDataEventArgs>(UIType::ScheduleUIPanel,
+                                                                              std::vector<std::any>{}));
+  g->Step(3);
+  EXPECT_TRUE(Clickable(*g, "SafePanel/WorkSchedulePanel/refBtn"));
+  EXPECT_EQ(g->TextIn(UIType::ScheduleUIPanel, "SafePanel/WorkSchedulePanel/refbtntips"), "剩余免费刷新次数（3/3)");
+  ASSERT_TRUE(g->ClickIn(UIType::ScheduleUIPanel, "SafePanel/WorkSchedulePanel/refBtn"));
+  g->Step(3);
+  EXPECT_EQ(s->RefTimes, 1);
+  EXPECT_EQ(g->TextIn(UIType::ScheduleUIPanel, "SafePanel/WorkSchedulePanel/refbtntips"), "剩余免费刷新次数（2/3)");
+  EXPECT_EQ(s->schedulePool.size(), 4u);
+  s->RefTimes = 5;
+  game::MainGame::Event()->Fire(std::make_shared<game::UiRefreshDataEventArgs>(UIType::ScheduleUIPanel,
+                                                                              std::vector<std::any>{}));
+  g->Step(3);
+  EXPECT_EQ(g->TextIn(UIType::ScheduleUIPanel, "SafePanel/WorkSchedulePanel/refbtntips"), "剩余免费刷新次数（0/3)");
+  // Past the free refreshes a rewarded video pays for one.
+  game::ScheduleModule::RewardVideoHook() = [](std::function<void(bool)> done) { done(true); };
+  ASSERT_TRUE(g->ClickIn(UIType::ScheduleUIPanel, "SafePanel/WorkSchedulePanel/refBtn"));
+  EXPECT_EQ(s->RefTimes, 6);
+  game::ScheduleModule::RewardVideoHook() = nullptr;
+}
+
+TEST_F(ScheduleBoard, APoolThatCouldNeverBePlayedIsMendedWhenTheBoardOpens) {
+  auto g = Boot();
+  game::ScheduleProfile* s = g->Schedules();
+  // In progress but missing from the pool: it goes back into slot 0.
+  s->schedulePool = {kOpening, 90135001, 90124000, 90160000};
+  s->curScheduleId = 90113001;
+  s->curScheduleSecId = 1311;
+  OpenBoard(*g);
+  EXPECT_EQ(s->schedulePool[0], 90113001);
+  EXPECT_FALSE(Active(*g, Cell(1, "lockImg")));
+  EXPECT_TRUE(Clickable(*g, Cell(1, "StartBtn")));
+  ASSERT_TRUE(g->ClickIn(UIType::ScheduleUIPanel, "SafePanel/Top/backBtn"));
+  ASSERT_TRUE(g->WaitGone(UIType::ScheduleUIPanel));
+  // An NPC schedule "in progress" (never cleared by any ending) is forgotten.
+  s->curScheduleId = 90140000;
+  s->schedulePool = {kOpening};
+  OpenBoard(*g);
+  EXPECT_EQ(s->curScheduleId, -1);
+  EXPECT_EQ(s->schedulePool.size(), 4u);
+  EXPECT_TRUE(Clickable(*g, "SafePanel/WorkSchedulePanel/refBtn"));
+}
+
+TEST_F(ScheduleBoard, AnEmergencyIsRolledAfterAGigCountsDownAndIsPlayed) {
+  auto g = Boot();
+  game::PlayerProfile* p = g->Profile();
+  game::ScheduleProfile* s = g->Schedules();
+  p->ChangeIntValue(IdType::PhysicalStrength, 60, true, false);
+  s->schedulePool = {kOpening, 90135001, 90124000, 90160000};
+  s->curScheduleId = -1;
+  s->EmergencyId = -1;
+  OpenBoard(*g);
+  ASSERT_TRUE(g->ClickIn(UIType::ScheduleUIPanel, Cell(1, "StartBtn")));
+  ASSERT_TRUE(g->WaitUp(UIType::SchedulePlayUIPanel));
+  // The game needs nothing; the song needs singing 3.
+  ASSERT_TRUE(g->PlayUntilEnd({0}));
+  ASSERT_TRUE(g->EndButtonsUp());
+  // A seed whose first roll lies within the emergency chance (Tips 3 = 10).
+  int seed = 1;
+  for (; seed < 10000; ++seed) {
+    sl::Random probe(static_cast<uint64_t>(seed));
+    if (probe.Range(0, 100) <= 10) break;
+  }
+  sl::Random rng(static_cast<uint64_t>(seed));
+  g->Module()->SetRandom(&rng);
+  ASSERT_TRUE(g->ClickIn(UIType::ScheduleEndUI, "panel/returnBtn"));
+  g->Module()->SetRandom(nullptr);
+  ASSERT_NE(s->EmergencyId, -1) << "the roll brought an emergency";
+  ASSERT_TRUE(g->WaitUp(UIType::ScheduleUIPanel));
+  g->Step(5);
+  EXPECT_TRUE(Active(*g, "SafePanel/EmergencyPanel"));
+  const std::string left = g->TextIn(UIType::ScheduleUIPanel, "SafePanel/EmergencyLastTime");
+  EXPECT_FALSE(left.empty());
+  g->Seconds(3.2);
+  EXPECT_TRUE(Active(*g, "SafePanel/EmergencyPanel/window")) << "the window shows after the reveal";
+  EXPECT_NE(g->TextIn(UIType::ScheduleUIPanel, "SafePanel/EmergencyLastTime"), left) << "the countdown runs";
+
+  // Played and won: no penalty, the emergency is cleared, "next" is not offered.
+  s->EmergencyId = kRumour;
+  s->EmergencyEndTime = g->Module()->Now() + 600000;
+  const int fans = g->Attr(IdType::FANSNum);
+  const int praise = g->Attr(IdType::PublicPraise);
+  ASSERT_TRUE(g->ClickIn(UIType::ScheduleUIPanel, "SafePanel/EmergencyPanel/window/StartBtn"));
+  ASSERT_TRUE(g->WaitUp(UIType::SchedulePlayUIPanel));
+  EXPECT_NE(s->EmergencyStartTime, -1);
+  ASSERT_TRUE(g->PlayUntilEnd({0}));
+  ASSERT_TRUE(g->EndButtonsUp());
+  EXPECT_FALSE(g->In(UIType::ScheduleEndUI, "panel/nextBtn")->ActiveInHierarchy()) << "a won emergency offers no replay";
+  ASSERT_TRUE(g->ClickIn(UIType::ScheduleEndUI, "panel/returnBtn"));
+  EXPECT_EQ(s->EmergencyId, -1);
+  EXPECT_EQ(s->EmergencyStartTime, -1);
+  EXPECT_EQ(g->Attr(IdType::FANSNum), fans + 20);
+  EXPECT_EQ(g->Attr(IdType::PublicPraise), praise + 8);
+}
+
+TEST_F(ScheduleBoard, AnEmergencyRunningOutIsChargedOnceAndNeverDuringItsOwnRun) {
+  auto g = Boot();
+  game::PlayerProfile* p = g->Profile();
+  game::ScheduleProfile* s = g->Schedules();
+  p->ChangeIntValue(IdType::PhysicalStrength, 60, true, false);
+  p->ChangeIntValue(IdType::FANSNum, 1000, true, false);
+  p->ChangeIntValue(IdType::PublicPraise, 100, true, false);
+  s->EmergencyId = kRumour;
+  s->EmergencyEndTime = g->Module()->Now() + 4000;
+  OpenBoard(*g);
+  g->Seconds(3.2);
+  ASSERT_NE(s->EmergencyId, -1);
+  // Its deadline passes while the player answers it: the board waits.
+  ASSERT_TRUE(g->ClickIn(UIType::ScheduleUIPanel, "SafePanel/EmergencyPanel/window/StartBtn"));
+  ASSERT_TRUE(g->WaitUp(UIType::SchedulePlayUIPanel));
+  g->Seconds(2);
+  ASSERT_GE(g->Module()->Now(), s->EmergencyEndTime);
+  g->Step(10);
+  EXPECT_EQ(s->EmergencyId, kRumour) << "no failure while the emergency's own run is open";
+  EXPECT_EQ(g->Attr(IdType::FANSNum), 1000);
+  // The player quits the run; then the deadline applies, once.
+  ASSERT_TRUE(g->ClickIn(UIType::SchedulePlayUIPanel, "SafePanel/SchedulePanel/ReturnBtn"));
+  ASSERT_TRUE(g->StepUntil([&] {
+    for (sl::UIForm* f : g->UI().GetAllLoadedUIForms()) {
+      sl::GameObject* quit = f->Logic() ? f->Logic()->Owner().Find("Modes/Mode2/Cancel") : nullptr;
+      if (quit && quit->ActiveInHierarchy()) return g->driver->Click(quit);
+    }
+    return false;
+  }, 300));
+  ASSERT_TRUE(g->WaitGone(UIType::SchedulePlayUIPanel));
+  EXPECT_EQ(s->EmergencyStartTime, -1) << "leaving the run resets its start time";
+  ASSERT_TRUE(g->StepUntil([&] { return s->EmergencyId == -1; }, 300));
+  g->Step(30);
+  EXPECT_EQ(g->Attr(IdType::FANSNum), 970);
+  EXPECT_EQ(g->Attr(IdType::PublicPraise), 95);
+  std::string seen;
+  while (g->ConfirmDialogs()) seen += g->lastDialog;
+  EXPECT_NE(seen.find("由于突发事件没有及时应对导致"), std::string::npos) << seen;
+  g->Module()->EmergencyFail();
+  EXPECT_EQ(g->Attr(IdType::FANSNum), 970) << "a cleared emergency charges nothing again";
+
+  // Pending when the game stops: after the restart it runs out on the board and is charged once.
+  s->EmergencyId = kRumour;
+  s->EmergencyEndTime = g->Module()->Now() + 1500;
+  s->EmergencyStartTime = -1;
+  game::MainGame::GetSvrData()->Save(game::UserDataType::ScheduleProfile);
+  Flush(*g);
+  g.reset();
+  auto again = Boot();
+  OpenBoard(*again);
+  ASSERT_TRUE(again->StepUntil([&] { return again->Schedules()->EmergencyId == -1; }, 1200));
+  again->Step(10);
+  EXPECT_EQ(again->Attr(IdType::FANSNum), 940);
+  Flush(*again);
+  again.reset();
+  auto third = Boot();
+  EXPECT_EQ(third->Schedules()->EmergencyId, -1);
+  EXPECT_EQ(third->Attr(IdType::FANSNum), 940);
+}
+
+TEST_F(ScheduleBoard, ThreeStarsExchangeForASuitFragment) {
+  auto g = Boot();
+  game::PlayerProfile* p = g->Profile();
+  p->ChangeIntValue(IdType::StarNum, 5, true, false);
+  p->ChangeIntValue(IdType::StarExchangetimes, 0, true, false);
+  auto* suits = game::MainGame::Module()->GetModule<game::SuitUIModule>();
+  ASSERT_NE(suits, nullptr);
+  game::UIExtension::OpenUIForm(g->UI(), UIType::StarExchangePanel);
+  ASSERT_TRUE(g->WaitUp(UIType::StarExchangePanel));
+  EXPECT_EQ(g->TextIn(UIType::StarExchangePanel, "panel/Award"), "星光少女碎片");
+  ASSERT_TRUE(g->ClickIn(UIType::StarExchangePanel, "panel/ReceiveBtn"));
+  EXPECT_EQ(g->Attr(IdType::StarNum), 2);
+  EXPECT_EQ(g->Attr(IdType::StarExchangetimes), 1);
+  ASSERT_TRUE(g->WaitGone(UIType::StarExchangePanel));
+  // Below three stars a button pays nothing and closes.
+  game::UIExtension::OpenUIForm(g->UI(), UIType::StarExchangePanel);
+  ASSERT_TRUE(g->WaitUp(UIType::StarExchangePanel));
+  ASSERT_TRUE(g->ClickIn(UIType::StarExchangePanel, "panel/ReceiveBtn"));
+  EXPECT_EQ(g->Attr(IdType::StarNum), 2);
+  EXPECT_EQ(g->Attr(IdType::StarExchangetimes), 1);
+  ASSERT_TRUE(g->WaitGone(UIType::StarExchangePanel));
+  // A video pays two, and a second answer of the same video pays nothing.
+  p->ChangeIntValue(IdType::StarNum, 6, true, false);
+  std::function<void(bool)> answer;
+  game::ScheduleModule::RewardVideoHook() = [&answer](std::function<void(bool)> done) { answer = std::move(done); };
+  game::UIExtension::OpenUIForm(g->UI(), UIType::StarExchangePanel);
+  ASSERT_TRUE(g->WaitUp(UIType::StarExchangePanel));
+  ASSERT_TRUE(g->ClickIn(UIType::StarExchangePanel, "panel/AdvBtn"));
+  ASSERT_TRUE(answer);
+  auto twice = answer;
+  twice(true);
+  twice(true);
+  game::ScheduleModule::RewardVideoHook() = nullptr;
+  EXPECT_EQ(g->Attr(IdType::StarNum), 3);
+  EXPECT_EQ(g->Attr(IdType::StarExchangetimes), 3);
+}
+
+TEST_F(ScheduleBoard, AnNpcSchedulePlaysInItsOwnForm) {
+  auto g = Boot();
+  game::PlayerProfile* p = g->Profile();
+  p->ChangeIntValue(IdType::PhysicalStrength, 60, true, false);
+  g->Schedules()->curScheduleId = -1;
+  OpenBoard(*g);
+  ASSERT_TRUE(g->ClickIn(UIType::ScheduleUIPanel, "SafePanel/npcBtn"));
+  g->Step(5);
+  auto* board = g->FormAs<game::ScheduleUIPanel>(UIType::ScheduleUIPanel);
+  ASSERT_FALSE(board->WorkSchedulePanelActive());
+  ASSERT_FALSE(g->Module()->GetNpcScheduleList().empty()) << "an NPC is open at the player's level";
+  sl::GameObject* content = g->In(UIType::ScheduleUIPanel, "SafePanel/NpcSchedulePanel/ScrollRect/Viewport/Content");
+  ASSERT_NE(content, nullptr);
+  sl::GameObject* cell = content->FindChildRecursive("Cell 0");
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(game::schedulekit::GetText(cell->Find("npcName")), "苏晴");
+  EXPECT_NE(game::schedulekit::GetText(cell->Find("npcFavor")).find("好感度:  "), std::string::npos);
+
+  // The card lists the favour events, locked below their threshold.
+  ASSERT_TRUE(g->driver->Click(cell->Find("npcFavor")));
+  ASSERT_TRUE(g->WaitUp(UIType::NpcScheduleInfoPanel));
+  EXPECT_EQ(g->TextIn(UIType::NpcScheduleInfoPanel, "Panel/NpcName"), "艺名：苏晴");
+  sl::GameObject* event = g->In(UIType::NpcScheduleInfoPanel, "Panel/scrollRect/Viewport/Content")->FindChildRecursive("Cell 0");
+  ASSERT_NE(event, nullptr);
+  const int favour = g->Favor()->GetNPCFavorByNPCType(5);
+  if (favour < 30) {
+    EXPECT_EQ(game::schedulekit::GetText(event->Find("mask/maskname")), "(好感度事件0)90140001");
+    EXPECT_EQ(game::schedulekit::GetText(event->Find("mask/maskfavorlimit")), "(好感度达到30后解锁)");
+  }
+  ASSERT_TRUE(g->ClickIn(UIType::NpcScheduleInfoPanel, "Panel/returnBtn"));
+  ASSERT_TRUE(g->WaitGone(UIType::NpcScheduleInfoPanel));
+
+  // Its ordinary schedule plays in the NPC play form, which pauses the board.
+  const int stamina = g->Attr(IdType::PhysicalStrength);
+  ASSERT_TRUE(g->driver->Click(cell->Find("scheduleBtn")));
+  ASSERT_TRUE(g->WaitUp(UIType::NPCSchedulePlayUIPanel));
+  EXPECT_EQ(g->Attr(IdType::PhysicalStrength), stamina - 3);
+  EXPECT_FALSE(g->Form(UIType::ScheduleUIPanel)->Visible());
+  auto* play = g->FormAs<game::NPCSchedulePlayUIPanel>(UIType::NPCSchedulePlayUIPanel);
+  ASSERT_TRUE(g->StepUntil([&] { return play->StartCardWaiting(); }, 120));
+  ASSERT_TRUE(g->ClickIn(UIType::NPCSchedulePlayUIPanel, "ScheduleStartWgt"));
+  EXPECT_TRUE(play->Typing());
+  // Tapping through: the talk area completes a line, then moves on; options are spoken first.
+  for (int i = 0; i < 400 && !g->Up(UIType::ScheduleEndUI); ++i) {
+    if (g->ConfirmDialogs()) continue;
+    sl::GameObject* option = g->In(UIType::NPCSchedulePlayUIPanel, "SchedulePlayPanel/choiceBtnWgt/ChoiceBtn1");
+    if (option && option->ActiveInHierarchy() && game::schedulekit::Clickable(option)) {
+      g->driver->Click(option);
+    } else if (g->Form(UIType::NPCSchedulePlayUIPanel)) {
+      g->driver->Click(g->In(UIType::NPCSchedulePlayUIPanel, "SchedulePlayPanel/clickPanel"));
+    }
+    g->Step(3);
+  }
+  ASSERT_TRUE(g->Up(UIType::ScheduleEndUI)) << "the NPC schedule reached its end form";
+  EXPECT_EQ(g->Form(UIType::NPCSchedulePlayUIPanel), nullptr);
+  EXPECT_GT(g->Favor()->GetNPCFavorByNPCType(5), favour) << "the NPC's favour grew";
+  EXPECT_EQ(g->Schedules()->curScheduleId, -1) << "an NPC schedule is never in progress";
+}
+
+}  // namespace
