@@ -8,6 +8,7 @@
 #include "game/guide/GuideUI.h"
 #include "game/guide/GuideUIMask.h"
 #include "game/reddot/RedDotItem.h"
+#include "game/liveroom/LiveRoomTypes.h"
 #include "game/mainscreen/MainUI.h"
 #include "game/messageboard/MessageBoardTypes.h"
 #include "game/popularity/PopularityTypes.h"
@@ -52,6 +53,7 @@ void RegisterFormTypes() {
   RegisterMessageBoardTypes();
   RegisterEconomyTypes();
   RegisterProfileUITypes();
+  RegisterLiveRoomTypes();
 }
 
 void RegisterFormLogics(sl::SceneUIFormHelper& helper) {
@@ -70,6 +72,7 @@ void RegisterFormLogics(sl::SceneUIFormHelper& helper) {
   RegisterPopularityFormLogics(helper);
   RegisterEconomyFormLogics(helper);
   RegisterProfileUIFormLogics(helper);
+  RegisterLiveRoomFormLogics(helper);
 }
 
 }  // namespace game
