@@ -6,6 +6,7 @@
 #include "game/liveroom/MQHMainUI.h"
 #include "game/liveroom/MQHMessage.h"
 #include "game/liveroom/MQHMessageCell.h"
+#include "game/liveroom/MQHVoiceUI.h"
 #include "platform/scene/ComponentTypeRegistry.h"
 #include "platform/uimanager/SceneUIFormHelper.h"
 
@@ -32,6 +33,7 @@ void RegisterLiveRoomTypes() {
   Type<MQHAnaCell>("MQHAnaCell");
   Type<MQHMessage>("MQHMessage");
   Type<MQHMessageCell>("MQHMessageCell");
+  Type<MQHVoiceUI>("MQHVoiceUI");
 }
 
 void RegisterLiveRoomFormLogics(sl::SceneUIFormHelper& helper) {
@@ -39,6 +41,7 @@ void RegisterLiveRoomFormLogics(sl::SceneUIFormHelper& helper) {
   Form<MQHMainUI>(helper, "MQHMainUI");
   Form<MQHGiftUI>(helper, "MQHGiftUI");
   Form<MQHAnaUI>(helper, "MQHAnaUI");
+  Form<MQHVoiceUI>(helper, "MQHVoiceUI");
 }
 
 }  // namespace game
