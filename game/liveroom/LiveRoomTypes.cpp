@@ -3,10 +3,14 @@
 #include "game/liveroom/MQHAnaCell.h"
 #include "game/liveroom/MQHAnaUI.h"
 #include "game/liveroom/MQHGiftUI.h"
+#include "game/liveroom/MQHHighlightsCell.h"
+#include "game/liveroom/MQHHighlightsUI.h"
 #include "game/liveroom/MQHMainUI.h"
 #include "game/liveroom/MQHMessage.h"
 #include "game/liveroom/MQHMessageCell.h"
 #include "game/liveroom/MQHVoiceUI.h"
+#include "game/liveroom/VideoUI.h"
+#include "platform/media/VideoImage.h"
 #include "platform/scene/ComponentTypeRegistry.h"
 #include "platform/uimanager/SceneUIFormHelper.h"
 
@@ -34,6 +38,10 @@ void RegisterLiveRoomTypes() {
   Type<MQHMessage>("MQHMessage");
   Type<MQHMessageCell>("MQHMessageCell");
   Type<MQHVoiceUI>("MQHVoiceUI");
+  Type<MQHHighlightsUI>("MQHHighlightsUI");
+  Type<MQHHighlightsCell>("MQHHighlightsCell");
+  Type<VideoUI>("VideoUI");
+  Type<sl::VideoImage>("VideoImage");
 }
 
 void RegisterLiveRoomFormLogics(sl::SceneUIFormHelper& helper) {
@@ -42,6 +50,8 @@ void RegisterLiveRoomFormLogics(sl::SceneUIFormHelper& helper) {
   Form<MQHGiftUI>(helper, "MQHGiftUI");
   Form<MQHAnaUI>(helper, "MQHAnaUI");
   Form<MQHVoiceUI>(helper, "MQHVoiceUI");
+  Form<MQHHighlightsUI>(helper, "MQHHighlightsUI");
+  Form<VideoUI>(helper, "VideoUI");
 }
 
 }  // namespace game
