@@ -19,6 +19,7 @@
 #include "platform/scene/RectTransform.h"
 #include "platform/skeleton/SkeletonData.h"
 #include "platform/skeleton/SkeletonInstance.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 
 namespace game {
@@ -89,11 +90,35 @@ void MQHMainUI::BuildFigure() {
     figure_->SetSkin(figure_->CombineSkins("character-base", {"Suti", "Biaoqing_weixiao"}));
     figure_->SetSlotsToSetupPose();
     if (figure_->Data().FindAnimation("idle")) figure_->SetAnimation(0, "idle", true);
+    ShowFigure();
   };
   callbacks.Failure = [](const std::string& name, sl::LoadResourceStatus, const std::string&, const std::any&) {
     sl::Log::Error("资源加载失败 " + name);
   };
   resources->LoadAsset(kSkeletonAsset, 100, std::move(callbacks));
+}
+
+// Until the scene has a skeleton drawer, the figure is drawn as one picture
+// per slot in draw order, stacked over the "Figure" rectangle.
+void MQHMainUI::ShowFigure() {
+  sl::GameObject* area = Owner().FindChildRecursive("Figure");
+  if (!area || !figure_) return;
+  if (auto* own = area->GetComponent<sl::Image>()) own->SetColor(sl::Color{1.f, 1.f, 1.f, 0.f});
+  for (const sl::DrawnSlot& drawn : figure_->DrawOrder()) {
+    const std::string name = "Slot " + drawn.slot->name;
+    sl::GameObject* go = area->FindChildRecursive(name);
+    if (!go) {
+      go = area->CreateChild(name);
+      sl::RectTransform& rt = go->Transform();
+      rt.SetAnchors({0.f, 0.f}, {1.f, 1.f});
+      rt.SetAnchoredPosition({0.f, 0.f});
+      rt.SetSizeDelta({0.f, 0.f});
+      go->AddComponent<sl::Image>()->SetRaycastTarget(false);
+    }
+    auto* image = go->GetComponent<sl::Image>();
+    go->SetActive(drawn.attachment != nullptr);
+    if (image && drawn.attachment) image->SetSprite(drawn.attachment->path);
+  }
 }
 
 void MQHMainUI::OnOpen(const std::any& userData) {

@@ -64,6 +64,7 @@ class MQHMainUI : public sl::Cloneable<MQHMainUI, UGUIForm> {
   void refreshmqhdata(const sl::GameEventArgs& e);
   void DrawFavour();
   void BuildFigure();
+  void ShowFigure();
 
   sl::GameObject* BackBtn = nullptr;
   sl::GameObject* GiftBtn = nullptr;
