@@ -174,5 +174,39 @@ TEST_F(LiveRoomFaults, StoredGradesOfAnotherLengthAreKeptByPositionAndNeverReadP
   }
 }
 
+TEST_F(LiveRoomFaults, TheEggOnlyTellsAndTheChatRestsWhileAFormCoversTheRoom) {
+  auto s = Boot();
+  EnterRoom(*s);
+  auto* chat = FormAs<game::MQHMainUI>(UIType::MQHMainUI)->messageBoardUI();
+  ASSERT_TRUE(chat->IsRunning());
+  const int favour = Celebrity()->LoveSlider;
+  ASSERT_TRUE(s->driver->Click(At(UIType::MQHMainUI, "EggBtn")));
+  ASSERT_TRUE(s->StepUntil([] { return !Dialogs().empty(); }, 300));
+  ASSERT_EQ(Dialogs().size(), 1u);
+  EXPECT_EQ(DialogMessage(*Dialogs().front()), "敬请期待");
+  ASSERT_TRUE(s->driver->Click(Dialogs().front()->Owner().FindChildRecursive("Confirm")));
+  ASSERT_TRUE(s->StepUntil([] { return Dialogs().empty(); }, 300));
+  EXPECT_EQ(Celebrity()->LoveSlider, favour);
+  EXPECT_TRUE(Up(UIType::MQHMainUI));
+
+  // The rating form pauses the room: no line comes while it is up, and the
+  // chat goes on once it has closed.
+  ASSERT_TRUE(s->driver->Click(At(UIType::MQHMainUI, "VoiceBtn")));
+  ASSERT_TRUE(s->StepUntil([] { return Up(UIType::MQHAnaUI) && Form(UIType::MQHAnaUI)->Alpha() >= 1.f; }, 600));
+  auto* module = game::MainGame::Module()->GetModule<game::MQHAnaDataModule>();
+  game::UIExtension::OpenUIForm(s->UI(), UIType::MQHVoiceUI, module->GetMQHCellDataByIndex(0));
+  ASSERT_TRUE(s->StepUntil([] { return Up(UIType::MQHVoiceUI); }, 600));
+  s->Step(2);
+  EXPECT_FALSE(chat->IsRunning());
+  const size_t lines = game::MQHMessage::messageList().size();
+  s->Seconds(3);
+  EXPECT_EQ(game::MQHMessage::messageList().size(), lines);
+  ASSERT_TRUE(s->driver->Click(At(UIType::MQHVoiceUI, "CloseBtn")));
+  ASSERT_TRUE(s->StepUntil([] { return Gone(UIType::MQHVoiceUI); }, 600));
+  EXPECT_TRUE(chat->IsRunning());
+  s->Seconds(2.1);
+  EXPECT_GT(game::MQHMessage::messageList().size(), lines);
+}
+
 }  // namespace
 }  // namespace liveroomtest
