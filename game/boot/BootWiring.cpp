@@ -6,6 +6,7 @@
 #include "game/boot/BootServices.h"
 #include "game/boot/DeviceComponent.h"
 #include "game/boot/ScheduleWiring.h"
+#include "game/boot/LiveRoomWiring.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/UserDataType.h"
 #include "game/messageboard/MessageBoardServices.h"
@@ -82,6 +83,7 @@ void BootWiring::Connect(BootServices& boot) {
   ConnectTaskHooks(boot);
   ConnectMessageBoard();
   ConnectScheduleHooks();
+  ConnectLiveRoom();
   if (MainGame::Tools()) {
     Fill(boot.InitTools, [] {
       if (auto* tools = MainGame::Tools()) tools->Init();

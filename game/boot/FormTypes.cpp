@@ -9,6 +9,7 @@
 #include "game/guide/GuideUIMask.h"
 #include "game/reddot/RedDotItem.h"
 #include "game/schedule/ScheduleTypes.h"
+#include "game/liveroom/LiveRoomTypes.h"
 #include "game/mainscreen/MainUI.h"
 #include "game/messageboard/MessageBoardTypes.h"
 #include "game/popularity/PopularityTypes.h"
@@ -56,6 +57,7 @@ void RegisterFormTypes() {
   RegisterProfileUITypes();
   RegisterStoryTypes();
   RegisterScheduleTypes();
+  RegisterLiveRoomTypes();
 }
 
 void RegisterFormLogics(sl::SceneUIFormHelper& helper) {
@@ -75,6 +77,7 @@ void RegisterFormLogics(sl::SceneUIFormHelper& helper) {
   RegisterEconomyFormLogics(helper);
   RegisterProfileUIFormLogics(helper);
   RegisterScheduleFormLogics(helper);
+  RegisterLiveRoomFormLogics(helper);
 }
 
 }  // namespace game

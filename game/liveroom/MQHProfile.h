@@ -8,6 +8,10 @@
 #include "game/data/BaseUserData.h"
 
 namespace game {
+class HaoGanDuPrototype;
+}
+
+namespace game {
 
 class MQHProfile final : public UserData<MQHProfile> {
  public:
@@ -42,6 +46,22 @@ class MQHProfile final : public UserData<MQHProfile> {
   UserDataType Key() const override { return UserDataType::MQHProfile; }
   void NewData() override;
   void CheckNewAdd() override { NewData(); }
+
+  static constexpr const char* kLevelUpTitle = "提示";
+  static constexpr const char* kLevelUpMessage = "与穆青禾好感度提升，获得{0}*{1}！";
+  static constexpr const char* kLevelUpConfirm = "确定";
+
+  // Adds favour and takes every level-up it reaches (one per bound crossed).
+  // Each level-up fires the NPCFavor attribute change, grants its suit
+  // fragment at once (the Piece row of the player's star exchange count) and
+  // announces the quotations and videos it unlocks; with `showDialog` a
+  // dialog tells the player about the fragment. The reward does not wait
+  // for the dialog, so closing it or quitting while it is up loses nothing.
+  // The record is saved after a level-up (so the reward is granted once);
+  // a plain favour change is saved by the caller. Returns the level-ups.
+  int AddLoveSlider(int count, bool showDialog);
+  // The HaoGanDu row of a level; null when the table has none.
+  static const HaoGanDuPrototype* LevelRow(int level);
 };
 
 }  // namespace game

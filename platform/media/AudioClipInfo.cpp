@@ -1,5 +1,7 @@
 #include "platform/media/AudioClipInfo.h"
 
+#include "platform/media/OggLength.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -30,6 +32,13 @@ bool EndsWithWav(std::string_view name) {
   std::string ext(name.substr(name.size() - 4));
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return ext == ".wav";
+}
+
+bool EndsWithOgg(std::string_view name) {
+  if (name.size() < 4) return false;
+  std::string ext(name.substr(name.size() - 4));
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext == ".ogg";
 }
 
 AudioClipInfo FromManifest(std::string_view assetName, const MediaManifest* manifest, const std::string& why) {
@@ -105,6 +114,17 @@ AudioClipInfo AudioClipInfo::FromBytes(std::string_view assetName, std::string_v
       return info;
     }
     why = "WAV header: " + error;
+  }
+  if (EndsWithOgg(assetName)) {
+    std::string error;
+    if (auto length = OggLength(bytes, &error)) {
+      AudioClipInfo info;
+      info.name = std::string(assetName);
+      info.length = *length;
+      info.source = AudioLengthSource::OggPages;
+      return info;
+    }
+    why = "Ogg pages: " + error;
   }
   return FromManifest(assetName, manifest, why);
 }

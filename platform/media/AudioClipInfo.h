@@ -5,7 +5,8 @@
 //     (cut to the bytes really there, for a truncated file) divided by the
 //     "fmt " chunk's bytes per second; for a compressed WAV with a "fact"
 //     chunk, its sample frames divided by the sample rate.
-//   - Any other clip (".mp3", ".ogg", ...), a WAV whose header does not read,
+//   - An ".ogg" clip (Vorbis or Opus) is measured from its pages (OggLength).
+//   - Any other clip (".mp3", ...), a WAV whose header does not read,
 //     or a file that is missing: the length listed for its asset name in the
 //     media manifest (see MediaManifest), else 0 with a warning.
 #include <cstdint>
@@ -17,7 +18,7 @@
 
 namespace sl {
 
-enum class AudioLengthSource { None, WavHeader, Manifest };
+enum class AudioLengthSource { None, WavHeader, Manifest, OggPages };
 
 struct AudioClipInfo {
   std::string name;
