@@ -5,6 +5,7 @@
 
 #include "game/boot/BootServices.h"
 #include "game/boot/DeviceComponent.h"
+#include "game/boot/WardrobeWiring.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/UserDataType.h"
 #include "game/messageboard/MessageBoardServices.h"
@@ -77,6 +78,7 @@ void BootWiring::Connect(BootServices& boot) {
   ConnectStaminaHooks(boot);
   ConnectTaskHooks(boot);
   ConnectMessageBoard();
+  ConnectWardrobe();
   if (MainGame::Tools()) {
     Fill(boot.InitTools, [] {
       if (auto* tools = MainGame::Tools()) tools->Init();

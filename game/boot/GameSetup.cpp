@@ -27,6 +27,7 @@
 #include "game/stamina/StaminaManager.h"
 #include "game/tasks/GameTaskComponent.h"
 #include "game/tools/ToolsComponent.h"
+#include "game/wardrobe/WardrobeTypes.h"
 #include "platform/core/Log.h"
 #include "platform/framework/Framework.h"
 #include "platform/net/WebRequestManager.h"
@@ -38,6 +39,7 @@ namespace game {
 void GameSetup::Install(sl::Runtime& runtime, const GameSetupOptions& options) {
   MainGame::Bind(runtime);
   InstallFormLayer(runtime);
+  RegisterWardrobeTypes();
   // The sound groups the game plays in, at the mute and volume the player left.
   GameSoundGroups::Install(runtime);
   // Every fade, slide and bar animation of the forms runs on this manager.
