@@ -36,7 +36,9 @@ void ConnectWardrobe() {
   performer.Dress = [] {
     ChangeSkin* model = ChangeSkin::changeSkin();
     if (!model) {
-      Failed(ChangeSkin::kSkeletonAsset, "the main scene has no performer model");
+      // A stage without its content still lets the player in, with nobody on it.
+      sl::Log::Error("The main scene has no performer model; the main game opens without the performer.");
+      if (auto& ready = WardrobeStage::Current().PerformerReady) ready();
       return;
     }
     model->Dress();
