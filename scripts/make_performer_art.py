@@ -205,6 +205,9 @@ def earring(kind):
             out.append(circle(x, y, 7, "#FBF6EE", "#C8B8A8") + circle(x - 2, y - 2, 2, "#FFFFFF", "#FFFFFF"))
         elif kind == "ershi_xingxing":
             out.append(path("M%d %d L%d %d" % (x, y - 4, x, y + 10), "none", "#C9A227") + star(x, y + 18, 9, "#FFE082", "#C9A227"))
+        elif kind == "ershi_aixin":
+            out.append(path("M%d %d L%d %d" % (x, y - 4, x, y + 8), "none", "#D87890") +
+                       path("M%d %d c-6 -8 -16 0 -8 8 l8 8 l8 -8 c8 -8 -2 -16 -8 -8 z" % (x, y + 12), "#F48FB1", "#C2607E"))
         elif kind == "ershi_meigui":
             out.append(circle(x, y + 4, 9, "#EC6A88", "#A83A58") + path("M%d %d q4 -6 8 0" % (x - 4, y + 4), "none", "#A83A58"))
         else:
@@ -278,7 +281,7 @@ def build():
             "hair_front": attachment("hair_front", name, front, pictures)}})
     for name in ["BaiT_yifu", "yifu_weiyi", "yifu_lifu", "yifu_yanchufu"]:
         skins.append({"name": name, "attachments": {"clothes": attachment("clothes", name, clothes(name), pictures)}})
-    for name in ["BaiT_ershi", "ershi_zhenzhu", "ershi_xingxing", "ershi_meigui"]:
+    for name in ["BaiT_ershi", "ershi_zhenzhu", "ershi_xingxing", "ershi_meigui", "ershi_aixin"]:
         skins.append({"name": name, "attachments": {"earring": attachment("earring", name, earring(name), pictures)}})
     for name in ["BaiT_xianglian", "xianglian_yinlian", "xianglian_shuijing"]:
         skins.append({"name": name, "attachments": {"necklace": attachment("necklace", name, necklace(name), pictures)}})
