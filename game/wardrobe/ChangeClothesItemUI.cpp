@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/data/IdType.h"
+#include "game/data/PlayerProfile.h"
+#include "game/data/UserDataType.h"
 #include "game/data/WardrobeRows.h"
+#include "game/server/GetSvrDataComponent.h"
 #include "game/shell/MainGame.h"
 #include "game/shell/ModuleComponent.h"
 #include "game/ui/UIExtension.h"
@@ -62,7 +66,7 @@ void ChangeClothesItemUI::OnInit(const std::any& userData) {
 
 void ChangeClothesItemUI::OnOpen(const std::any& userData) {
   UGUIForm::OnOpen(userData);
-  if (sl::GameObject* panel = Owner().FindChildRecursive("Panel")) MakePanelSafe(panel->Transform());
+  if (sl::GameObject* panel = Owner().FindChildRecursive("SafePanel")) MakePanelSafe(panel->Transform());
   auto part = PartOf(userData);
   if (!part) sl::Log::Error("ChangeClothesItemUI: opened without a part; the hair is shown.");
   type = part.value_or(ChangeSkin::ItemType::Hair);
@@ -119,6 +123,22 @@ void ChangeClothesItemUI::Build() {
     scrollRect->ClearCells();
     scrollRect->SetTotalCount(count_);
     scrollRect->RefillCells(0);
+  }
+}
+
+void ChangeClothesItemUI::OnUpdate(double elapseSeconds, double realElapseSeconds) {
+  UGUIForm::OnUpdate(elapseSeconds, realElapseSeconds);
+  if (type != ChangeSkin::ItemType::Lighting || !scrollRect) return;
+  // A light effect is kept only once it has loaded, after its tap was
+  // announced; the marks follow the record, so a removed effect never shows
+  // as worn and a shown one is marked once it is on.
+  auto* store = MainGame::GetSvrData();
+  auto* player = store ? store->Get<PlayerProfile>(UserDataType::PlayerProfile) : nullptr;
+  const std::string light = player ? player->GetStringValue(IdType::LightingSkin) : std::string();
+  if (light == shownLight_) return;
+  shownLight_ = light;
+  for (const auto& [idx, cell] : scrollRect->BoundCells()) {
+    if (auto* c = cell ? cell->GetComponent<ClothesItemCell>() : nullptr) c->RefreshWorn();
   }
 }
 

@@ -5,11 +5,12 @@
 //
 // Opened with the part (ChangeSkin::ItemType, or its number); the outfit
 // sets are the part Suit, and Expression lists nothing. Layout:
-// "Panel/CloseBtn", "Panel/Title", "Panel/scrollRect" (LoopScrollRect of
+// "SafePanel/Panel/CloseBtn", "Panel/Title", "Panel/scrollRect" (LoopScrollRect of
 // "ClothesItemCell").
 #include <any>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "game/ui/UGUIForm.h"
 #include "game/wardrobe/ChangeSkin.h"
@@ -32,6 +33,7 @@ class ChangeClothesItemUI : public sl::Cloneable<ChangeClothesItemUI, UGUIForm> 
   void OnInit(const std::any& userData) override;
   void OnOpen(const std::any& userData) override;
   void OnClose(bool isShutdown, const std::any& userData) override;
+  void OnUpdate(double elapseSeconds, double realElapseSeconds) override;
 
   sl::LoopScrollRect* List() const { return scrollRect; }
   ChangeSkin::ItemType Part() const { return type; }
@@ -48,6 +50,7 @@ class ChangeClothesItemUI : public sl::Cloneable<ChangeClothesItemUI, UGUIForm> 
   ChangeClothesModule* ChangeClothesModule_ = nullptr;
   LoopCellModule* LoopCellModule_ = nullptr;
   int count_ = 0;
+  std::string shownLight_;
 };
 
 }  // namespace game

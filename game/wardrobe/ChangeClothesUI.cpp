@@ -35,7 +35,7 @@ void ChangeClothesUI::OnInit(const std::any& userData) {
 
 void ChangeClothesUI::OnOpen(const std::any& userData) {
   UGUIForm::OnOpen(userData);
-  if (sl::GameObject* panel = Owner().FindChildRecursive("Panel")) MakePanelSafe(panel->Transform());
+  if (sl::GameObject* panel = Owner().FindChildRecursive("SafePanel")) MakePanelSafe(panel->Transform());
 }
 
 }  // namespace game

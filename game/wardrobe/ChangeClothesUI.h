@@ -2,7 +2,7 @@
 // The wardrobe's menu: one button per part, each opening the part's list
 // (ChangeClothesItemUI) with the part as its argument.
 //
-// Layout: "Panel/CloseBtn" and, anywhere under the form, "HairBtn",
+// Layout: "SafePanel/Panel/CloseBtn" and, anywhere under the form, "HairBtn",
 // "ClothesBtn", "EaringBtn", "NecklaceBtn", "SceneBtn", "Lighting",
 // "Special", "Suit" (the outfit sets).
 #include <any>

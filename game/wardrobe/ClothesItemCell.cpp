@@ -122,6 +122,11 @@ void ClothesItemCell::closeUsed(const sl::GameEventArgs& e) {
   }
 }
 
+void ClothesItemCell::RefreshWorn() {
+  if (data && data->type != ChangeSkin::ItemType::Suit && data->changeClothesPrototype)
+    SetUsed(data->changeClothesPrototype->Name == WornValue(data->type));
+}
+
 void ClothesItemCell::refreshData() {
   FindParts();
   using T = ChangeSkin::ItemType;

@@ -43,6 +43,8 @@ class ClothesItemCell : public sl::Cloneable<ClothesItemCell, sl::Component>, pu
 
   void Init();
   void refreshData();
+  // The worn mark of a clothes row again from the record.
+  void RefreshWorn();
 
   // What the cell shows, for the forms' users and tests.
   bool Worn() const;

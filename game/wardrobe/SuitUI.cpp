@@ -83,7 +83,7 @@ void SuitUI::OnOpen(const std::any& userData) {
   if (sl::EventPool* pool = MainGame::Event()) {
     pool->Subscribe(UiRefreshDataEventArgs::EventId(), this, [this](const sl::GameEventArgs& e) { refui(e); });
   }
-  if (sl::GameObject* panel = Owner().FindChildRecursive("Panel")) MakePanelSafe(panel->Transform());
+  if (sl::GameObject* panel = Owner().FindChildRecursive("SafePanel")) MakePanelSafe(panel->Transform());
 }
 
 void SuitUI::OnClose(bool isShutdown, const std::any& userData) {

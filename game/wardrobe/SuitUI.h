@@ -4,7 +4,7 @@
 // when the form comes back and on every refresh event while it is open
 // (closing a suit's detail form sends one).
 //
-// Layout: "Panel/CloseBtn", "Panel/Content" (the cards' parent).
+// Layout: "SafePanel/Panel/CloseBtn", "Panel/Content" (the cards' parent).
 #include <any>
 #include <memory>
 #include <string>

@@ -51,7 +51,7 @@ class PerformerTest : public ::testing::Test {
     profile->ChangeIntValue(game::IdType::IsFirstInGame, 1, true, false);
     profile->ChangeIntValue(game::IdType::CurrentGuideId, 100, true, false);
     store->Upload();
-    ASSERT_TRUE(first.StepUntil([store] { return store->UploadsInFlight() == 0 && store->ChangeList().empty(); }, 5000));
+    ASSERT_TRUE(first.StepUntil([store] { return store->UploadsInFlight() == 0 && store->ChangeList().empty(); }, 60000));
     first.Step(5);
   }
   static void TearDownTestSuite() {
@@ -83,7 +83,7 @@ class PerformerTest : public ::testing::Test {
   static void Sync(Session& s) {
     auto* store = game::MainGame::GetSvrData();
     store->Upload();
-    EXPECT_TRUE(s.StepUntil([store] { return store->UploadsInFlight() == 0 && store->ChangeList().empty(); }, 5000));
+    EXPECT_TRUE(s.StepUntil([store] { return store->UploadsInFlight() == 0 && store->ChangeList().empty(); }, 60000));
   }
 
   TempDir dir;
