@@ -4,7 +4,9 @@ and the three stage backgrounds the wardrobe offers.
 
 Every picture of the performer is drawn on the same 400 x 800 canvas, so the
 pictures of all slots stack into one figure when drawn in slot order. Flat
-style: soft pastel fills, rounded shapes, thin darker outlines.
+style: soft pastel fills, rounded shapes, thin darker outlines. The SVG is
+the drawing; a PNG of each (made with SDL2_image by rasterize_svg.c, built
+here with cc) is what the skeleton names, so any picture loader can show it.
 
 Run from the repository root; the output is committed, so neither the build
 nor the tests need this script:
@@ -13,7 +15,10 @@ nor the tests need this script:
 """
 import json
 import os
+import shutil
 import struct
+import subprocess
+import tempfile
 import zlib
 
 ROOT = os.path.join("content", "Assets", "GameResources")
@@ -261,9 +266,9 @@ def special(kind):
 # ------------------------------------------------------------ skeleton
 
 def attachment(slot, name, body_text, pictures):
-    file_name = "%s_%s.svg" % (name, slot)
+    file_name = "%s_%s" % (name, slot)
     pictures[file_name] = svg(body_text)
-    return {"name": "%s/%s" % (slot, name), "path": PICTURE_ASSET + file_name}
+    return {"name": "%s/%s" % (slot, name), "path": PICTURE_ASSET + file_name + ".png"}
 
 
 def build():
@@ -356,15 +361,31 @@ def background(kind):
     return png(w, h, pixel)
 
 
+def rasterize(pairs):
+    here = os.path.dirname(os.path.abspath(__file__))
+    build = tempfile.mkdtemp(prefix="sl_rasterize_")
+    try:
+        tool = os.path.join(build, "rasterize_svg")
+        flags = subprocess.check_output(["sdl2-config", "--cflags", "--libs"], text=True).split()
+        subprocess.check_call(["cc", os.path.join(here, "rasterize_svg.c"), "-o", tool] + flags + ["-lSDL2_image"])
+        subprocess.check_call([tool] + pairs)
+    finally:
+        shutil.rmtree(build)
+
+
 def main():
     data, pictures = build()
     os.makedirs(PICTURE_DIR, exist_ok=True)
     for old in os.listdir(PICTURE_DIR):
-        if old.endswith(".svg") and old not in pictures:
+        if os.path.splitext(old)[0] not in pictures:
             os.remove(os.path.join(PICTURE_DIR, old))
+    pairs = []
     for file_name, text in sorted(pictures.items()):
-        with open(os.path.join(PICTURE_DIR, file_name), "w", encoding="utf-8") as f:
+        svg_path = os.path.join(PICTURE_DIR, file_name + ".svg")
+        with open(svg_path, "w", encoding="utf-8") as f:
             f.write(text)
+        pairs += [svg_path, os.path.join(PICTURE_DIR, file_name + ".png")]
+    rasterize(pairs)
     with open(os.path.join(MODEL_DIR, "Nvzhujue_SkeletonData.json"), "w", encoding="utf-8") as f:
         json.dump(data, f, ensure_ascii=False, indent=1)
         f.write("\n")

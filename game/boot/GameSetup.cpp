@@ -1,9 +1,10 @@
+#include "game/boot/GameRecords.h"
 #include "game/boot/GameSetup.h"
 
 #include "game/boot/BootServices.h"
 #include "game/boot/BootWiring.h"
 #include "game/boot/DeviceComponent.h"
-#include "game/ui/FormWiring.h"
+#include "game/boot/FormWiring.h"
 #include "game/boot/ProcedureCheckVersion.h"
 #include "game/boot/ProcedureInit.h"
 #include "game/boot/ProcedureInitResources.h"
@@ -27,7 +28,6 @@
 #include "game/stamina/StaminaManager.h"
 #include "game/tasks/GameTaskComponent.h"
 #include "game/tools/ToolsComponent.h"
-#include "game/wardrobe/WardrobeTypes.h"
 #include "platform/core/Log.h"
 #include "platform/framework/Framework.h"
 #include "platform/net/WebRequestManager.h"
@@ -39,7 +39,6 @@ namespace game {
 void GameSetup::Install(sl::Runtime& runtime, const GameSetupOptions& options) {
   MainGame::Bind(runtime);
   InstallFormLayer(runtime);
-  RegisterWardrobeTypes();
   // The sound groups the game plays in, at the mute and volume the player left.
   GameSoundGroups::Install(runtime);
   // Every fade, slide and bar animation of the forms runs on this manager.
@@ -60,6 +59,7 @@ void GameSetup::Install(sl::Runtime& runtime, const GameSetupOptions& options) {
   if (!registry->Has<MainGamePlatform>()) registry->Add<MainGamePlatform>();
   if (!registry->Has<TimeComponent>()) registry->Add<TimeComponent>();
   if (!registry->Has<DeviceComponent>()) registry->Add<DeviceComponent>();
+  GameRecords::RegisterAll();
   if (!registry->Has<GetSvrDataComponent>()) {
     GetSvrDataOptions store;
     store.dataDirectory = options.dataDirectory;

@@ -15,6 +15,8 @@
 #include "platform/framework/EventPool.h"
 #include "platform/framework/ResourceManager.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/ui/Image.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/WeakRef.h"
 #include "platform/skeleton/SkeletonData.h"
@@ -300,8 +302,34 @@ void ChangeSkin::UpdateCombinedSkin(bool bIsChangeSkin) {
   AddEquipmentSkinsTo(characterSkin_);
   skeleton_->SetSkin(characterSkin_);
   skeleton_->SetSlotsToSetupPose();
+  ShowSlots();
   if (bIsChangeSkin) {
     if (sl::EventPool* pool = MainGame::Event()) pool->Fire(std::make_shared<ChangeSkinEventArgs>(), this);
+  }
+}
+
+void ChangeSkin::ShowSlots() {
+  if (!skeleton_) return;
+  sl::GameObject* figure = Owner().Find("Figure");
+  if (!figure) {
+    figure = Owner().CreateChild("Figure");
+    figure->Transform().SetSizeDelta({420.f, 840.f});
+  }
+  for (const sl::DrawnSlot& drawn : skeleton_->DrawOrder()) {
+    const std::string name = "Slot_" + drawn.slot->name;
+    sl::GameObject* slot = figure->Find(name);
+    if (!slot) {
+      slot = figure->CreateChild(name);
+      sl::RectTransform& rt = slot->Transform();
+      rt.SetAnchors({0.f, 0.f}, {1.f, 1.f});
+      rt.SetAnchoredPosition({0.f, 0.f});
+      rt.SetSizeDelta({0.f, 0.f});
+      slot->AddComponent<sl::Image>()->SetRaycastTarget(false);
+    }
+    slot->SetActive(drawn.attachment != nullptr);
+    if (drawn.attachment) {
+      if (auto* image = slot->GetComponent<sl::Image>()) image->SetSprite(drawn.attachment->path);
+    }
   }
 }
 

@@ -10,6 +10,10 @@
 // loaded and the worn parts from the player's record are on. A failed load
 // is reported and the performer never counts as ready.
 //
+// What each slot shows is drawn by an image per slot under the model's child
+// "Figure" (made when missing), back to front in slot order, every picture
+// drawn to fit the whole figure.
+//
 // Worn names come from the player's record, which the game server may send
 // back changed, and from other players' records for visits. Each name is
 // looked up in the skeleton data and never used as a path: a part whose
@@ -89,6 +93,10 @@ class ChangeSkin : public sl::Cloneable<ChangeSkin, sl::Behaviour> {
   void ChangeAnim(AnimType type);
   static std::string GetAnimName(AnimType type);
 
+  // Gives the model its skeleton data without loading the asset (a model
+  // made outside the main scene, the benchmark); a dress asked for goes on.
+  void SetSkeletonData(std::shared_ptr<const sl::SkeletonData> data) { OnDataLoaded(std::move(data)); }
+
   // Whether a name is a skin of the loaded skeleton data.
   bool HasSkin(const std::string& name) const;
   // Whether a background or light effect is one the wardrobe offers.
@@ -115,6 +123,9 @@ class ChangeSkin : public sl::Cloneable<ChangeSkin, sl::Behaviour> {
   void OnDataLoaded(std::shared_ptr<const sl::SkeletonData> data);
   void OnDataFailed(const std::string& reason);
   void DressNow();
+  // Until the platform draws skeletons, each slot of the figure is an image
+  // of what it shows, under "Figure", in draw order.
+  void ShowSlots();
   PlayerProfile* Profile();
   // The skin to add for a part: the name, or the fallback when the data
   // has no such skin (warned once per name).

@@ -89,11 +89,11 @@ TEST(PerformerContent, ANameWithoutASkinIsReportedWithItsRow) {
   ASSERT_NE(text.find(from), std::string::npos);
   text.replace(text.find(from), from.size(), to);
   std::ofstream(table, std::ios::binary | std::ios::trunc) << text;
-  fs::remove(root / "Assets/GameResources/Models/MainModel/Nvzhujue/ershi_aixin_earring.svg");
+  fs::remove(root / "Assets/GameResources/Models/MainModel/Nvzhujue/ershi_aixin_earring.png");
   Problems p;
   CheckPerformer(root.string(), p);
   EXPECT_TRUE(p.Contains("ChangeClothes row 2, column Name: 'toufa_nosuch' is no skin of the performer")) << p.Text();
-  EXPECT_TRUE(p.Contains("ershi_aixin_earring.svg' is not shipped")) << p.Text();
+  EXPECT_TRUE(p.Contains("ershi_aixin_earring.png' is not shipped")) << p.Text();
   fs::remove_all(root);
 }
 

@@ -1,4 +1,4 @@
-#include "game/ui/FormTypes.h"
+#include "game/boot/FormTypes.h"
 
 #include "game/boot/LoadingUI.h"
 #include "game/boot/LoginUI.h"
@@ -21,6 +21,7 @@
 #include "game/uikit/TipUI.h"
 #include "game/uikit/TipsUI.h"
 #include "game/uikit/UserTipsUI.h"
+#include "game/wardrobe/WardrobeTypes.h"
 #include "platform/scene/ComponentTypeRegistry.h"
 #include "platform/uimanager/SceneUIFormHelper.h"
 
@@ -52,6 +53,7 @@ void RegisterFormTypes() {
   RegisterMessageBoardTypes();
   RegisterEconomyTypes();
   RegisterProfileUITypes();
+  RegisterWardrobeTypes();
 }
 
 void RegisterFormLogics(sl::SceneUIFormHelper& helper) {
