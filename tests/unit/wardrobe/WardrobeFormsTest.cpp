@@ -4,6 +4,9 @@
 // scrolls without wearing, and the choice back after a restart.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "game/mainscreen/AddEffect.h"
 #include "game/wardrobe/ChangeClothesItemUI.h"
 #include "game/wardrobe/ChangeClothesModule.h"
@@ -11,6 +14,7 @@
 #include "game/wardrobe/ChangeSkinBtn.h"
 #include "game/wardrobe/ChangeSkinEvents.h"
 #include "game/wardrobe/ClothesItemCell.h"
+#include "game/wardrobe/NewClothesTipsUI.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LoopScrollRect.h"
 #include "tests/unit/wardrobe/PerformerSession.h"
@@ -235,6 +239,67 @@ TEST_F(WardrobeForms, ExpressionsListNothingAndTheListClosesOnItsBackground) {
   }, 600));
   s->Step(2);
   EXPECT_EQ(form->EntryCount(), 0);
+}
+
+}  // namespace
+}  // namespace wardrobetest
+
+namespace wardrobetest {
+namespace {
+
+TEST_F(WardrobeForms, ASetNamingClothesThatDoNotExistWearsTheRestInItsOrder) {
+  fs::path content = dir.path / "content";
+  fs::copy(SuiteContent(), content, fs::copy_options::recursive);
+  const fs::path table = content / "Assets/GameResources/DataTables/ChangeClothesPlus.txt";
+  std::string text;
+  {
+    std::ifstream in(table, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string from = "\t初心套装\t1|11\t", to = "\t初心套装\t11|999|1\t";
+  ASSERT_NE(text.find(from), std::string::npos);
+  text.replace(text.find(from), from.size(), to);
+  std::ofstream(table, std::ios::binary | std::ios::trunc) << text;
+
+  auto s = Boot(content);
+  Model()->Equip("yifu_weiyi", game::ChangeSkin::ItemType::Clothes);
+  Model()->Equip("toufa_juanfa", game::ChangeSkin::ItemType::Hair);
+  s->Step(2);
+  int changed = 0;
+  game::MainGame::Event()->Subscribe(game::ChangeSkinEventArgs::EventId(), &changed,
+                                     [&](const sl::GameEventArgs&) { ++changed; });
+  sl::Log::SetCaptureEnabled(true);
+  sl::Log::ClearCaptured();
+  auto* list = OpenPart(*s, "Suit");
+  ASSERT_NE(list, nullptr);
+  game::ClothesItemCell* set = Cell(*s, list, 0);
+  ASSERT_EQ(set->Title(), "初心套装");
+  EXPECT_TRUE(sl::Log::CapturedContains("999", sl::LogLevel::Warning));
+  ASSERT_EQ(set->Button()->suitSkinDic.size(), 2u);
+  EXPECT_EQ(set->Button()->suitSkinDic[0].first, "BaiT_yifu") << "the set's own order";
+  EXPECT_EQ(set->Button()->suitSkinDic[1].first, "BaiT_toufa");
+  ASSERT_TRUE(Wear(*s, list, 0));
+  EXPECT_EQ(changed, 2);
+  EXPECT_EQ(SlotShows("clothes"), "clothes/BaiT_yifu");
+  EXPECT_EQ(SlotShows("hair_back"), "hair_back/BaiT_toufa");
+  sl::Log::SetCaptureEnabled(false);
+  game::MainGame::Event()->UnsubscribeOwner(&changed);
+}
+
+TEST_F(WardrobeForms, TheNewClothesPopupNamesTheItemAndClosesOnEitherButton) {
+  auto s = Boot();
+  for (const char* button : {"OkBtn", "CloseBtn"}) {
+    game::UIExtension::OpenUIForm(s->UI(), UIType::NewClothesTipsUI, std::any(12));
+    game::NewClothesTipsUI* popup = nullptr;
+    ASSERT_TRUE(s->StepUntil([&] {
+      popup = dynamic_cast<game::NewClothesTipsUI*>(game::UIExtension::GetUIForm(s->UI(), UIType::NewClothesTipsUI));
+      return popup && popup->Alpha() >= 1.f;
+    }, 600));
+    EXPECT_EQ(popup->MessageText(), "您已获得\"休闲卫衣\"，可在[换装]界面中查看并更换");
+    ASSERT_TRUE(s->driver->Click(popup->Owner().FindChildRecursive(button)));
+    EXPECT_TRUE(s->StepUntil([&] { return !game::UIExtension::HasUIForm(s->UI(), UIType::NewClothesTipsUI); }, 600))
+        << button;
+  }
 }
 
 }  // namespace
