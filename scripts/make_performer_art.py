@@ -6,7 +6,8 @@ Every picture of the performer is drawn on the same 400 x 800 canvas, so the
 pictures of all slots stack into one figure when drawn in slot order. Flat
 style: soft pastel fills, rounded shapes, thin darker outlines. The SVG is
 the drawing; a PNG of each (made with SDL2_image by rasterize_svg.c, built
-here with cc) is what the skeleton names, so any picture loader can show it.
+here with cc) is what the skeleton names, cut to its visible box, whose place
+on the canvas each attachment gives as "rect": [x, y, w, h] (y down).
 
 Run from the repository root; the output is committed, so neither the build
 nor the tests need this script:
@@ -368,7 +369,8 @@ def rasterize(pairs):
         tool = os.path.join(build, "rasterize_svg")
         flags = subprocess.check_output(["sdl2-config", "--cflags", "--libs"], text=True).split()
         subprocess.check_call(["cc", os.path.join(here, "rasterize_svg.c"), "-o", tool] + flags + ["-lSDL2_image"])
-        subprocess.check_call([tool] + pairs)
+        out = subprocess.check_output([tool] + pairs, text=True).split("\n")
+        return [tuple(int(v) for v in line.split()) for line in out if line.strip()]
     finally:
         shutil.rmtree(build)
 
@@ -385,7 +387,10 @@ def main():
         with open(svg_path, "w", encoding="utf-8") as f:
             f.write(text)
         pairs += [svg_path, os.path.join(PICTURE_DIR, file_name + ".png")]
-    rasterize(pairs)
+    boxes = dict(zip(sorted(pictures), rasterize(pairs)))
+    for skin in data["skins"]:
+        for a in skin["attachments"].values():
+            a["rect"] = list(boxes[os.path.basename(a["path"])[:-4]])
     with open(os.path.join(MODEL_DIR, "Nvzhujue_SkeletonData.json"), "w", encoding="utf-8") as f:
         json.dump(data, f, ensure_ascii=False, indent=1)
         f.write("\n")

@@ -11,6 +11,7 @@
 #include "game/wardrobe/ChangeSkinEvents.h"
 #include "game/wardrobe/WardrobeStage.h"
 #include "platform/core/Log.h"
+#include "platform/json/Json.h"
 #include "platform/framework/DataTableManager.h"
 #include "platform/framework/EventPool.h"
 #include "platform/framework/ResourceManager.h"
@@ -106,6 +107,7 @@ void ChangeSkin::Start() {
          std::string error;
          auto data = asset ? asset->Decoded<sl::SkeletonData>(kDecoderKey, &error) : nullptr;
          if (data) {
+           SetPicturePlaces(asset->Text());
            OnDataLoaded(std::move(data));
          } else {
            OnDataFailed(error.empty() ? std::string("the data does not read") : error);
@@ -308,6 +310,33 @@ void ChangeSkin::UpdateCombinedSkin(bool bIsChangeSkin) {
   }
 }
 
+void ChangeSkin::SetPicturePlaces(std::string_view skeletonJson) {
+  places_.clear();
+  sl::json::Json root = sl::json::Parse(skeletonJson);
+  if (!root.is_object()) return;
+  auto skins = root.find("skins");
+  if (skins == root.end() || !skins->is_array()) return;
+  for (const auto& skin : *skins) {
+    if (!skin.is_object()) continue;
+    auto atts = skin.find("attachments");
+    if (atts == skin.end() || !atts->is_object()) continue;
+    for (auto it = atts->begin(); it != atts->end(); ++it) {
+      const auto& a = it.value();
+      if (!a.is_object()) continue;
+      auto path = a.find("path");
+      auto rect = a.find("rect");
+      if (path == a.end() || !path->is_string() || rect == a.end() || !rect->is_array() || rect->size() != 4) continue;
+      std::array<float, 4> r{};
+      bool ok = true;
+      for (size_t i = 0; i < 4; ++i) {
+        ok = ok && (*rect)[i].is_number();
+        if (ok) r[i] = (*rect)[i].get<float>();
+      }
+      if (ok && r[2] > 0 && r[3] > 0) places_[path->get<std::string>()] = r;
+    }
+  }
+}
+
 void ChangeSkin::ShowSlots() {
   if (!skeleton_) return;
   sl::GameObject* figure = Owner().Find("Figure");
@@ -327,8 +356,15 @@ void ChangeSkin::ShowSlots() {
       slot->AddComponent<sl::Image>()->SetRaycastTarget(false);
     }
     slot->SetActive(drawn.attachment != nullptr);
-    if (drawn.attachment) {
-      if (auto* image = slot->GetComponent<sl::Image>()) image->SetSprite(drawn.attachment->path);
+    if (!drawn.attachment) continue;
+    if (auto* image = slot->GetComponent<sl::Image>()) image->SetSprite(drawn.attachment->path);
+    sl::RectTransform& rt = slot->Transform();
+    auto place = places_.find(drawn.attachment->path);
+    if (place == places_.end()) {
+      rt.SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    } else {
+      const auto& [x, y, w, h] = place->second;
+      rt.SetAnchors({x / kCanvasWidth, 1.f - (y + h) / kCanvasHeight}, {(x + w) / kCanvasWidth, 1.f - y / kCanvasHeight});
     }
   }
 }

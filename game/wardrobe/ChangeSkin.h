@@ -11,8 +11,10 @@
 // is reported and the performer never counts as ready.
 //
 // What each slot shows is drawn by an image per slot under the model's child
-// "Figure" (made when missing), back to front in slot order, every picture
-// drawn to fit the whole figure.
+// "Figure" (made when missing), back to front in slot order. A picture is
+// cut to its visible part; the attachment's "rect" ([x, y, w, h], y down, on
+// the 400 x 800 canvas every picture is drawn on) places it on the figure,
+// and a picture without one covers the whole figure.
 //
 // Worn names come from the player's record, which the game server may send
 // back changed, and from other players' records for visits. Each name is
@@ -21,7 +23,10 @@
 // (the rest), with a warning; the stored name is left as it is. Backgrounds
 // and light effects are accepted only as the Names of the wardrobe's Scene
 // and Lighting rows.
+#include <array>
 #include <functional>
+#include <map>
+#include <string_view>
 #include <memory>
 #include <optional>
 #include <set>
@@ -96,6 +101,10 @@ class ChangeSkin : public sl::Cloneable<ChangeSkin, sl::Behaviour> {
   // Gives the model its skeleton data without loading the asset (a model
   // made outside the main scene, the benchmark); a dress asked for goes on.
   void SetSkeletonData(std::shared_ptr<const sl::SkeletonData> data) { OnDataLoaded(std::move(data)); }
+  // The places of the pictures on the canvas, read from the skeleton file.
+  void SetPicturePlaces(std::string_view skeletonJson);
+  static constexpr float kCanvasWidth = 400.f;
+  static constexpr float kCanvasHeight = 800.f;
 
   // Whether a name is a skin of the loaded skeleton data.
   bool HasSkin(const std::string& name) const;
@@ -137,6 +146,7 @@ class ChangeSkin : public sl::Cloneable<ChangeSkin, sl::Behaviour> {
   sl::Skin characterSkin_{kCombinedSkinName};
   PlayerProfile* PlayerProfile_ = nullptr;
   std::set<std::string> warned_;
+  std::map<std::string, std::array<float, 4>> places_;  // picture path -> x, y, w, h
   std::string failReason_;
   bool loading_ = false;
   bool loadFailed_ = false;
