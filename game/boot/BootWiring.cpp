@@ -7,6 +7,7 @@
 #include "game/boot/DeviceComponent.h"
 #include "game/boot/ScheduleWiring.h"
 #include "game/boot/LiveRoomWiring.h"
+#include "game/boot/WardrobeWiring.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/UserDataType.h"
 #include "game/messageboard/MessageBoardServices.h"
@@ -84,6 +85,7 @@ void BootWiring::Connect(BootServices& boot) {
   ConnectMessageBoard();
   ConnectScheduleHooks();
   ConnectLiveRoom();
+  ConnectWardrobe();
   if (MainGame::Tools()) {
     Fill(boot.InitTools, [] {
       if (auto* tools = MainGame::Tools()) tools->Init();

@@ -24,6 +24,7 @@
 #include "game/uikit/TipUI.h"
 #include "game/uikit/TipsUI.h"
 #include "game/uikit/UserTipsUI.h"
+#include "game/wardrobe/WardrobeTypes.h"
 #include "platform/scene/ComponentTypeRegistry.h"
 #include "platform/uimanager/SceneUIFormHelper.h"
 
@@ -58,6 +59,7 @@ void RegisterFormTypes() {
   RegisterStoryTypes();
   RegisterScheduleTypes();
   RegisterLiveRoomTypes();
+  RegisterWardrobeTypes();
 }
 
 void RegisterFormLogics(sl::SceneUIFormHelper& helper) {

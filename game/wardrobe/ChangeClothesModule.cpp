@@ -226,6 +226,8 @@ bool ChangeClothesModule::CheckSkinBeUsedById(int id) const {
   else if (row->Type == "Earring") worn = IdType::EarringSkin;
   else if (row->Type == "Necklace") worn = IdType::NecklaceSkin;
   else if (row->Type == "Special") worn = IdType::SpecialSkin;
+  // A set's suit piece is worn on the suit part.
+  else if (row->Type == "Suit") worn = IdType::HairAccessorySkin;
   else return false;
   return playerProfile->GetStringValue(worn) == row->Name;
 }
