@@ -13,6 +13,7 @@
 
 #include "gameserver/GameStore.h"
 #include "gameserver/GiftCodeTable.h"
+#include "gameserver/HttpServer.h"
 #include "gameserver/TokenCrypto.h"
 #include "platform/core/Base64.h"
 #include "platform/core/Log.h"
@@ -111,7 +112,7 @@ struct GameServer::Impl {
   std::atomic<bool> codesOpen;
   FaultInjector faults;
   GameStore store;
-  std::unique_ptr<httplib::Server> http;
+  std::unique_ptr<HttpServer> http;
   std::thread listener;
   std::string host;
   std::atomic<int> port{0};
@@ -692,15 +693,14 @@ int GameServer::Start(const std::string& host, int port) {
     }
   }
 
-  auto http = std::make_unique<httplib::Server>();
+  auto http = std::make_unique<HttpServer>();
   const size_t threads = static_cast<size_t>(std::max(2, s.options.threads));
   http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   // Bodies a little over the limit are read and refused with a reply of our
   // own; far larger ones are cut off by the library.
   http->set_payload_max_length(s.options.maxBodyBytes * 2 + 4096);
-  // A worker holding an idle keep-alive connection only notices a stop when
-  // its wait ends; a short wait lets the server stop within a second.
-  http->set_keep_alive_timeout(1);
+  // An idle kept-alive connection sleeps without cost and a stop wakes it.
+  http->set_keep_alive_timeout(std::max(1, s.options.keepAliveSeconds));
   http->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
     res.status = 500;
     res.set_content(sl::json::Write(game::ServerReplyData{"服务器内部错误", 0}), game::kJsonContentType.data());
@@ -751,7 +751,7 @@ void GameServer::Stop() {
   Impl& s = *impl_;
   if (!s.http) return;
   s.faults.Shutdown();
-  s.http->stop();
+  s.http->StopServing();
   if (s.listener.joinable()) s.listener.join();
   s.http.reset();
   s.store.Close();

@@ -59,6 +59,7 @@ struct GameServerOptions {
   int rankListSize = 50;
   int rankRefreshSeconds = 300;           // the `NextTime` advice of "list/"
   int threads = 16;                       // request threads; a stalled request holds one
+  int keepAliveSeconds = 5;               // how long an idle connection waits for its next request
   std::function<int64_t()> clockMs;       // Unix milliseconds; the system clock when empty
 };
 
