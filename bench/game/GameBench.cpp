@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -102,9 +103,20 @@ class TimedTransport final : public sl::WebTransport {
  public:
   bool Start(const sl::WebTransportRequest& request, std::string& error) override {
     if (request.url.find("getData") != std::string::npos) fetchSent.push_back(Clock::now());
+    if (trace) std::fprintf(stderr, "%8.2f ms  send %d %s\n", Ms(), request.id, request.url.c_str());
     return inner.Start(request, error);
   }
-  void Poll(std::vector<sl::WebTransportReply>& finished) override { inner.Poll(finished); }
+  void Poll(std::vector<sl::WebTransportReply>& finished) override {
+    const std::size_t before = finished.size();
+    inner.Poll(finished);
+    if (trace) {
+      for (std::size_t i = before; i < finished.size(); ++i) std::fprintf(stderr, "%8.2f ms  done %d\n", Ms(), finished[i].id);
+    }
+  }
+  double Ms() const { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+  // SL_BENCH_TRACE set: every request's send and answer on stderr.
+  bool trace = std::getenv("SL_BENCH_TRACE") != nullptr;
+  Clock::time_point start = Clock::now();
   void Cancel(int id) override { inner.Cancel(id); }
   void CloseIdleConnections() override { inner.CloseIdleConnections(); }
 
