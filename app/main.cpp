@@ -48,7 +48,7 @@
 
 #include "game/boot/BootServices.h"
 #include "game/boot/GameSetup.h"
-#include "game/boot/LoadingEvents.h"
+#include "game/ui/LoadingEvents.h"
 #include "game/boot/ProcedureBase.h"
 #include "game/shell/FileLogHelper.h"
 #include "game/shell/MainGame.h"

@@ -1,9 +1,10 @@
+#include "game/boot/GameRecords.h"
 #include "game/boot/GameSetup.h"
 
 #include "game/boot/BootServices.h"
 #include "game/boot/BootWiring.h"
 #include "game/boot/DeviceComponent.h"
-#include "game/ui/FormWiring.h"
+#include "game/boot/FormWiring.h"
 #include "game/boot/ProcedureCheckVersion.h"
 #include "game/boot/ProcedureInit.h"
 #include "game/boot/ProcedureInitResources.h"
@@ -58,6 +59,7 @@ void GameSetup::Install(sl::Runtime& runtime, const GameSetupOptions& options) {
   if (!registry->Has<MainGamePlatform>()) registry->Add<MainGamePlatform>();
   if (!registry->Has<TimeComponent>()) registry->Add<TimeComponent>();
   if (!registry->Has<DeviceComponent>()) registry->Add<DeviceComponent>();
+  GameRecords::RegisterAll();
   if (!registry->Has<GetSvrDataComponent>()) {
     GetSvrDataOptions store;
     store.dataDirectory = options.dataDirectory;

@@ -2,9 +2,10 @@
 
 #include <memory>
 
-#include "game/boot/LoadingEvents.h"
+#include "game/ui/LoadingEvents.h"
 #include "game/boot/PreloadEvents.h"
 #include "game/shell/MainGame.h"
+#include "platform/framework/Asset.h"
 #include "platform/framework/EventPool.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/RectTransform.h"
@@ -13,10 +14,16 @@
 #include "platform/ui/Slider.h"
 #include "platform/text/RichText.h"
 #include "platform/ui/Text.h"
+#include "platform/uimanager/UIManager.h"
 
 namespace game {
 
 LoadingUI::~LoadingUI() { Unsubscribe(); }
+
+void LoadingUI::Open(sl::UIManager& ui) {
+  auto asset = std::make_shared<const sl::Asset>("BuiltIn/LoadingUI.json", BuiltInLayout());
+  ui.OpenUIFormFromAsset("LoadingUI", asset, "Top");
+}
 
 const char* LoadingUI::BuiltInLayout() {
   return R"({"name": "LoadingUI",

@@ -14,6 +14,7 @@
 
 namespace sl {
 class Slider;
+class UIManager;
 class Text;
 }  // namespace sl
 
@@ -37,6 +38,8 @@ class LoadingUI : public sl::Cloneable<LoadingUI, UGUIForm> {
 
   // The built-in template, a layout in JSON.
   static const char* BuiltInLayout();
+  // A new loading screen from the built-in template, in group "Top", at once.
+  static void Open(sl::UIManager& ui);
 
  private:
   void Unsubscribe();

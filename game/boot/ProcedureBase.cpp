@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/boot/LoadingEvents.h"
+#include "game/ui/LoadingEvents.h"
 #include "game/shell/MainGame.h"
 #include "platform/core/Log.h"
 #include "platform/framework/EventPool.h"

@@ -1,7 +1,7 @@
 #include "game/boot/ProcedureLogin.h"
 
 #include "game/boot/BootServices.h"
-#include "game/boot/LoadingEvents.h"
+#include "game/ui/LoadingEvents.h"
 #include "game/boot/LoginEvents.h"
 #include "game/boot/LoginModule.h"
 #include "game/boot/ProcedureLoadPlayerdata.h"

@@ -5,9 +5,9 @@
 #include <type_traits>
 
 #include "game/boot/BootServices.h"
-#include "game/boot/LoadingEvents.h"
+#include "game/ui/LoadingEvents.h"
 #include "platform/uimanager/UIFormEvents.h"
-#include "game/data/PlayerModule.h"
+#include "game/player/PlayerModule.h"
 #include "game/economy/CoinModule.h"
 #include "game/economy/RenQiModule.h"
 #include "game/liveroom/MQHAnaDataModule.h"

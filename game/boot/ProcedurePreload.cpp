@@ -2,8 +2,9 @@
 
 #include <memory>
 
+#include "game/boot/GameModules.h"
 #include "game/boot/BootServices.h"
-#include "game/boot/MainFonts.h"
+#include "game/ui/MainFonts.h"
 #include "game/ui/UGUIForm.h"
 #include "game/boot/PreloadEvents.h"
 #include "game/boot/ProcedureLogin.h"
@@ -175,7 +176,7 @@ void ProcedurePreload::Finish() {
   }
   // Builds that skip the packaged-resource step have their resources now.
   if (auto& boot = BootServices::Current(); boot.MarkResourcesReady) boot.MarkResourcesReady();
-  modules->RegisterAllModules();
+  game::GameModules::RegisterAll(*modules);
   ChangeState<ProcedureLogin>();
 }
 

@@ -1,7 +1,7 @@
 #include "game/boot/ProcedureStart.h"
 
 #include "game/boot/BootServices.h"
-#include "game/boot/LoadingEvents.h"
+#include "game/ui/LoadingEvents.h"
 #include "game/boot/ProcedureInit.h"
 #include "game/shell/Constant.h"
 #include "game/shell/MainGame.h"

@@ -15,6 +15,7 @@
 //
 // A record class derives from UserData<Itself> (which gives the JSON form)
 // and lists its members in `Fields`, starting with v("Version", Version).
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,9 @@ class BaseUserData : public IUserData {
   virtual void BeforeSave() {}
   // Rebuilds run-time maps from their text fields.
   virtual void AfterSerialize() {}
+  // The game was closed from `lastExitMs` until `nowMs` (device time, ms) and
+  // the data sync starts now. True when the record changed and must be saved.
+  virtual bool AfterClosedTime(int64_t lastExitMs, int64_t nowMs) { return false; }
 
   // Reads a record's JSON text into this object. False when the text is not
   // a JSON object or a member has the wrong type; `error` then says why.

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "game/data/PlayerAttributeEvents.h"
-#include "game/data/PlayerModule.h"
 #include "game/data/SharedRows.h"
 #include "game/server/GetSvrDataComponent.h"
 #include "game/shell/MainGame.h"
@@ -353,7 +352,6 @@ void PlayerProfile::BeforeSave() {
 }
 
 void PlayerProfile::AfterSerialize() {
-  if (auto* modules = MainGame::Module()) PlayerModule_ = modules->GetModule<PlayerModule>();
   initDict();
   ReadSaveString<int>(StrInt, "StrInt", dictInt, [](std::string_view t) { return sl::ParseInt(t); });
   ReadSaveString<int64_t>(StrLong, "StrLong", dictLong, [](std::string_view t) { return sl::ParseInt64(t); });

@@ -31,7 +31,6 @@
 
 namespace game {
 
-class PlayerModule;
 
 class PlayerProfile final : public UserData<PlayerProfile> {
  public:
@@ -97,7 +96,6 @@ class PlayerProfile final : public UserData<PlayerProfile> {
 
   // True for a profile prepared with CheckNewAdd (another player's copy).
   bool IsForeign() const { return foreign_; }
-  PlayerModule* GetPlayerModule() const { return PlayerModule_; }
 
   // The save-string form of one map, as BeforeSave writes it.
   static std::string IntMapToString(const OrderedDictionary<IdType, int>& map);
@@ -124,7 +122,6 @@ class PlayerProfile final : public UserData<PlayerProfile> {
   OrderedDictionary<IdType, int64_t> dictLong;
   OrderedDictionary<IdType, std::string> dictString;  // Base64 of UTF-8
   OrderedDictionary<IdType, float> dictFloat;
-  PlayerModule* PlayerModule_ = nullptr;
   bool foreign_ = false;
 };
 

@@ -1,25 +1,10 @@
 #include "game/data/UserDataType.h"
 
 #include "game/data/BaseUserData.h"
-#include "game/data/PlayerProfile.h"
-#include "game/liveroom/MQHProfile.h"
-#include "game/schedule/NPCFavorProfile.h"
-#include "game/schedule/ScheduleProfile.h"
-#include "game/social/FriendCircleProfile.h"
-#include "game/social/FriendListProfile.h"
-#include "game/story/AVGProfile.h"
-#include "game/story/PlotPropsBPProfile.h"
-#include "game/uikit/TaskProfile.h"
-#include "game/wardrobe/SuitProfile.h"
 
 namespace game {
 
 namespace {
-
-template <class T>
-std::unique_ptr<BaseUserData> Make() {
-  return std::make_unique<T>();
-}
 
 struct Member {
   UserDataType type;
@@ -27,19 +12,19 @@ struct Member {
   DataDefineAttribute define;
 };
 
-const std::array<Member, 10>& Members() {
-  static const std::array<Member, 10> members = {{
-      {UserDataType::PlayerProfile, "PlayerProfile", {"PlayerProfile", &Make<PlayerProfile>}},
-      {UserDataType::AVGProfile, "AVGProfile", {"AVGProfile", &Make<AVGProfile>}},
-      {UserDataType::MQHProfile, "MQHProfile", {"MQHProfile", &Make<MQHProfile>}},
-      {UserDataType::ScheduleProfile, "ScheduleProfile", {"ScheduleProfile", &Make<ScheduleProfile>}},
-      {UserDataType::NPCFavorProfile, "NPCFavorProfile", {"NPCFavorProfile", &Make<NPCFavorProfile>}},
-      {UserDataType::PlotPropsBPProfile, "PlotPropsBPProfile", {"PlotPropsBPProfile", &Make<PlotPropsBPProfile>}},
-      {UserDataType::TaskProfile, "TaskProfile", {"TaskProfile", &Make<TaskProfile>}},
-      {UserDataType::SuitProfile, "SuitProfile", {"SuitProfile", &Make<SuitProfile>}},
-      {UserDataType::FriendCircleProfile, "FriendCircleProfile",
-       {"FriendCircleProfile", &Make<FriendCircleProfile>}},
-      {UserDataType::FriendListProfile, "FriendListProfile", {"FriendListProfile", &Make<FriendListProfile>}},
+// The classes start untied; GameRecords::RegisterAll ties them.
+std::array<Member, 10>& Members() {
+  static std::array<Member, 10> members = {{
+      {UserDataType::PlayerProfile, "PlayerProfile", {"PlayerProfile", nullptr}},
+      {UserDataType::AVGProfile, "AVGProfile", {"AVGProfile", nullptr}},
+      {UserDataType::MQHProfile, "MQHProfile", {"MQHProfile", nullptr}},
+      {UserDataType::ScheduleProfile, "ScheduleProfile", {"ScheduleProfile", nullptr}},
+      {UserDataType::NPCFavorProfile, "NPCFavorProfile", {"NPCFavorProfile", nullptr}},
+      {UserDataType::PlotPropsBPProfile, "PlotPropsBPProfile", {"PlotPropsBPProfile", nullptr}},
+      {UserDataType::TaskProfile, "TaskProfile", {"TaskProfile", nullptr}},
+      {UserDataType::SuitProfile, "SuitProfile", {"SuitProfile", nullptr}},
+      {UserDataType::FriendCircleProfile, "FriendCircleProfile", {"FriendCircleProfile", nullptr}},
+      {UserDataType::FriendListProfile, "FriendListProfile", {"FriendListProfile", nullptr}},
   }};
   return members;
 }
@@ -75,9 +60,15 @@ std::optional<UserDataType> UserDataTypeFromName(std::string_view name) {
   return std::nullopt;
 }
 
+void SetDataDefine(UserDataType type, DataDefineAttribute::Factory classType) {
+  for (auto& m : Members()) {
+    if (m.type == type) m.define.ClassType = classType;
+  }
+}
+
 const DataDefineAttribute* GetDataDefine(UserDataType type) {
   const Member* m = Find(type);
-  return m ? &m->define : nullptr;
+  return m && m->define.ClassType ? &m->define : nullptr;
 }
 
 std::unique_ptr<BaseUserData> CreateUserData(UserDataType type) {

@@ -1,6 +1,7 @@
 #pragma once
-// The ten persisted player records by type, and the one place where a type
-// number is tied to its record class.
+// The ten persisted player records by type. The record classes live with
+// their features; the composition root ties each type to its class once at
+// start (GameRecords::RegisterAll), so this base knows no feature.
 #include <array>
 #include <memory>
 #include <optional>
@@ -47,7 +48,11 @@ class DataDefineAttribute {
   Factory ClassType;
 };
 
-// The marker of a member, or null for None and for values without one.
+// Ties a record type to its class; a later call for the same type replaces
+// the earlier one. None and undefined values are ignored.
+void SetDataDefine(UserDataType type, DataDefineAttribute::Factory classType);
+// The marker of a member, or null for None, for values without one and for a
+// type whose class was not tied to it yet.
 const DataDefineAttribute* GetDataDefine(UserDataType type);
 // An empty record of the type's class (its constructor's defaults, nothing
 // else run), or null when the type has no class.

@@ -5,7 +5,7 @@
 #include <optional>
 #include <cstdio>
 
-#include "game/boot/LoadingEvents.h"
+#include "game/ui/LoadingEvents.h"
 #include "game/data/IdType.h"
 #include "game/data/PlayerAttributeEvents.h"
 #include "game/data/PlayerProfile.h"
@@ -30,7 +30,7 @@
 #include "game/ui/UIEvents.h"
 #include "game/ui/UIExtension.h"
 #include "game/tasks/TaskEvents.h"
-#include "game/uikit/GuideModule.h"
+#include "game/guide/GuideModule.h"
 #include "game/uikit/LoopCellModule.h"
 #include "game/wardrobe/ChangeSkinEvents.h"
 #include "platform/core/Log.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "game/data/PlayerModule.h"
+#include "game/player/PlayerModule.h"
 #include "game/data/PlayerProfile.h"
 #include "game/economy/RenQiModule.h"
 #include "game/messageboard/FansTaskRules.h"

@@ -5,7 +5,7 @@
 
 #include "game/data/IdType.h"
 #include "game/data/PlayerAttributeEvents.h"
-#include "game/data/PlayerModule.h"
+#include "game/player/PlayerModule.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/SharedRows.h"
 #include "game/data/UserDataType.h"

@@ -390,4 +390,11 @@ int ScheduleProfile::FreeRefreshesLeft() const {
   return std::max(0, free - std::max(0, RefTimes));
 }
 
+bool ScheduleProfile::AfterClosedTime(int64_t lastExitMs, int64_t nowMs) {
+  if (lastExitMs >= EmergencyEndTime) return false;
+  const int64_t start = EmergencyStartTime == -1 ? lastExitMs : EmergencyStartTime;
+  EmergencyEndTime = EmergencyEndTime - start + nowMs;
+  return true;
+}
+
 }  // namespace game

@@ -86,6 +86,9 @@ class ScheduleProfile final : public UserData<ScheduleProfile> {
   void CheckNewAdd() override { NewData(); }
   void BeforeSave() override;
   void AfterSerialize() override;
+  // The emergency's countdown does not run while the game is closed: its end
+  // moves on by the time the game was away.
+  bool AfterClosedTime(int64_t lastExitMs, int64_t nowMs) override;
 
   // ---- history ----
   // The end point the schedule was last finished with, -1 when never.

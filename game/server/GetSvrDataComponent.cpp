@@ -4,10 +4,9 @@
 #include <limits>
 #include <utility>
 
-#include "game/boot/LoadingEvents.h"
+#include "game/ui/LoadingEvents.h"
 #include "game/data/IdType.h"
 #include "game/data/PlayerProfile.h"
-#include "game/schedule/ScheduleProfile.h"
 #include "game/server/InstallSecret.h"
 #include "game/server/PlatformUtil.h"
 #include "game/server/ServerEvents.h"
@@ -437,7 +436,7 @@ void GetSvrDataComponent::StartSyncData() {
   }
   syncStarted_ = true;
   Init();
-  StretchEmergency();
+  CatchUpClosedTime();
   auto* tasks = MainGame::Task();
   if (!tasks) {
     sl::Log::Error("GetSvrDataComponent: there is no task component; records are not uploaded.");
@@ -447,16 +446,15 @@ void GetSvrDataComponent::StartSyncData() {
   exitTimeTask_ = tasks->AddTimeTask(kExitTimeSeconds, [this] { RefreshExitTime(); }, 0);
 }
 
-void GetSvrDataComponent::StretchEmergency() {
-  auto* schedule = Get<ScheduleProfile>(UserDataType::ScheduleProfile);
+void GetSvrDataComponent::CatchUpClosedTime() {
   auto* player = Get<PlayerProfile>(UserDataType::PlayerProfile);
-  if (!schedule || !player || !player->HasLongValue(IdType::LastExitTime)) return;
+  if (!player || !player->HasLongValue(IdType::LastExitTime)) return;
   const int64_t lastExit = player->GetLongValue(IdType::LastExitTime);
-  if (lastExit >= schedule->EmergencyEndTime) return;
-  // The emergency's countdown does not run while the game is closed.
-  const int64_t start = schedule->EmergencyStartTime == -1 ? lastExit : schedule->EmergencyStartTime;
-  schedule->EmergencyEndTime = schedule->EmergencyEndTime - start + NowMs();
-  Save(UserDataType::ScheduleProfile);
+  const int64_t now = NowMs();
+  for (UserDataType type : AllUserDataTypes()) {
+    BaseUserData* record = type == UserDataType::PlayerProfile ? nullptr : GetRecord(type);
+    if (record && record->AfterClosedTime(lastExit, now)) Save(type);
+  }
 }
 
 void GetSvrDataComponent::Upload() {

@@ -151,7 +151,7 @@ class GetSvrDataComponent : public sl::FrameworkComponent {
   void QueueUpload(UserDataType type, const std::string& text);
   void KeepAside(const std::string& key, const std::string& text, const char* what, UserDataType type);
   std::optional<Copy> ParseCopy(UserDataType type, const std::string& text) const;
-  void StretchEmergency();
+  void CatchUpClosedTime();
   sl::KeyValueStore* Store() const;
   sl::Runtime* Rt() const;
   double Now() const;

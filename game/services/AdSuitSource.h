@@ -1,12 +1,8 @@
 #pragma once
 // What the ad-reward form needs of the suits: the level rows of a suit, the
-// fragments the next level costs and the fragments the player holds.
-//
-// The suit module (SuitUIModule) owns these rules; until it offers them the
-// form reads them here, by the same rules, from the Suit table, the suit
-// record (SuitProfile.SuitLevelData, "type,level|...") and the player's
-// fragment list (text attribute FragmentNum, "type,count|...", "-1" for never
-// set). A game with its own source sets it with SetCurrent.
+// fragments the next level costs and the fragments the player holds. The
+// suit module (SuitUIModule) owns these rules and installs its source when
+// it loads; until then the form gets a source without suits.
 #include <memory>
 
 namespace game {
@@ -31,7 +27,7 @@ class IAdSuitSource {
 
 class AdSuitSource {
  public:
-  // The source in use: the one set, else the table-and-record one.
+  // The source in use: the one set, else one without suits.
   static IAdSuitSource& Current();
   static void SetCurrent(std::shared_ptr<IAdSuitSource> source);
 };

@@ -3,23 +3,6 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "game/boot/LoginModule.h"
-#include "game/data/PlayerModule.h"
-#include "game/economy/CoinModule.h"
-#include "game/economy/RenQiModule.h"
-#include "game/liveroom/MQHAnaDataModule.h"
-#include "game/mainscreen/MainGameSceneModule.h"
-#include "game/schedule/ScheduleModule.h"
-#include "game/server/ExchangeCodeModule.h"
-#include "game/services/AdModule.h"
-#include "game/services/DataAnalysisModule.h"
-#include "game/social/BigEventsModule.h"
-#include "game/social/FriendCircleModule.h"
-#include "game/story/AVGUIModule.h"
-#include "game/uikit/GuideModule.h"
-#include "game/uikit/LoopCellModule.h"
-#include "game/wardrobe/ChangeClothesModule.h"
-#include "game/wardrobe/SuitUIModule.h"
 #include "platform/core/Log.h"
 #include "platform/framework/GuardedCall.h"
 
@@ -40,29 +23,15 @@ std::string ModuleComponent::ModuleName(const BaseModule& module) {
   return ShortTypeName(sl::TypeName(typeid(module)));
 }
 
-void ModuleComponent::RegisterAllModules() {
+void ModuleComponent::RegisterAllModules(const std::vector<ModuleLoader>& modules) {
   if (allRegistered_) {
     sl::Log::Warning("ModuleComponent.RegisterAllModules: the modules are registered already.");
     return;
   }
   allRegistered_ = true;
-  loadModule<LoginModule>();
-  loadModule<AVGUIModule>();
-  loadModule<DataAnalysisModule>();
-  loadModule<MainGameSceneModule>();
-  loadModule<ScheduleModule>();
-  loadModule<CoinModule>();
-  loadModule<RenQiModule>();
-  loadModule<LoopCellModule>();
-  loadModule<MQHAnaDataModule>();
-  loadModule<ChangeClothesModule>();
-  loadModule<SuitUIModule>();
-  loadModule<BigEventsModule>();
-  loadModule<PlayerModule>();
-  loadModule<FriendCircleModule>();
-  loadModule<GuideModule>();
-  loadModule<ExchangeCodeModule>();
-  loadModule<AdModule>();
+  for (ModuleLoader load : modules) {
+    if (load) load(*this);
+  }
 }
 
 bool ModuleComponent::Adopt(std::unique_ptr<BaseModule> module) {

@@ -24,9 +24,17 @@ class ModuleComponent : public sl::FrameworkComponent {
   // Releases every module and frees the ones the registry made.
   void Shutdown() override;
 
-  // Creates and loads the 17 modules of the game in their fixed order. Runs
-  // once; a second call logs a warning and changes nothing.
-  void RegisterAllModules();
+  // Loads one module; the game's list of them is kept by the composition
+  // root (GameModules::List), which knows every feature.
+  using ModuleLoader = void (*)(ModuleComponent&);
+  template <class T>
+  static void Load(ModuleComponent& modules) {
+    modules.loadModule<T>();
+  }
+
+  // Creates and loads the given modules in the list's order. Runs once; a
+  // second call logs a warning and changes nothing.
+  void RegisterAllModules(const std::vector<ModuleLoader>& modules);
 
   // Creates a module of class T and loads it. The registry keeps it when its
   // registration was accepted; a refused one is freed at once. Returns the

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/boot/LoadingEvents.h"
+#include "game/ui/LoadingEvents.h"
 #include "game/data/PlayerProfile.h"
 #include "game/server/GetSvrDataComponent.h"
 #include "game/ui/DialogParams.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/boot/MainFonts.h"
+#include "game/ui/MainFonts.h"
 #include "game/data/PlayerAttributeEvents.h"
 #include "game/data/PlayerProfile.h"
 #include "game/server/GetSvrDataComponent.h"
@@ -12,7 +12,7 @@
 #include "game/sound/SoundExtension.h"
 #include "game/ui/RedDotWidget.h"
 #include "game/ui/UIExtension.h"
-#include "game/uikit/GuideModule.h"
+#include "game/guide/GuideModule.h"
 #include "game/uikit/GuideTarget.h"
 #include "platform/framework/EventPool.h"
 #include "platform/scene/Screen.h"

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "game/boot/LoadingEvents.h"
-#include "game/boot/LoadingUI.h"
+#include "game/ui/LoadingEvents.h"
 #include "game/shell/MainGame.h"
 #include "platform/framework/Asset.h"
 #include "game/ui/TipsEvents.h"
@@ -155,11 +154,6 @@ void UIExtension::OpenTips(sl::UIManager& ui, std::vector<std::any> param) {
   // While the toast form loads, later toasts wait for it instead of being lost.
   PendingTips().push_back(std::move(param));
   if (!ui.IsLoadingUIForm(path)) OpenUIForm(ui, UIType::TipsUI);
-}
-
-void UIExtension::OpenLoadingUI(sl::UIManager& ui) {
-  auto asset = std::make_shared<const sl::Asset>("BuiltIn/LoadingUI.json", LoadingUI::BuiltInLayout());
-  ui.OpenUIFormFromAsset("LoadingUI", asset, "Top");
 }
 
 void UIExtension::CloseLoadingUI(sl::UIManager& ui) {

@@ -52,8 +52,6 @@ class UIExtension {
   }
   static void OpenNativeDialog(sl::UIManager& ui, DialogParams dialogParams);
 
-  // A new loading screen from the built-in template, in group "Top", at once.
-  static void OpenLoadingUI(sl::UIManager& ui);
   // Asks the open loading screen to close itself.
   static void CloseLoadingUI(sl::UIManager& ui);
 

@@ -16,7 +16,7 @@
 #include "game/boot/DeviceComponent.h"
 #include "game/boot/LoadingUI.h"
 #include "game/boot/GameSetup.h"
-#include "game/boot/LoadingEvents.h"
+#include "game/ui/LoadingEvents.h"
 #include "game/boot/LoginModule.h"
 #include "game/boot/ProcedureBase.h"
 #include "game/data/PlayerProfile.h"

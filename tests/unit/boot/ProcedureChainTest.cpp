@@ -15,7 +15,7 @@
 #include "game/boot/BootServices.h"
 #include "game/boot/BootWiring.h"
 #include "game/boot/GameSetup.h"
-#include "game/boot/LoadingEvents.h"
+#include "game/ui/LoadingEvents.h"
 #include "game/boot/LoginEvents.h"
 #include "game/boot/LoginModule.h"
 #include "game/boot/ProcedureBase.h"

@@ -19,7 +19,7 @@
 
 #include "game/boot/BootServices.h"
 #include "game/boot/GameSetup.h"
-#include "game/boot/LoadingEvents.h"
+#include "game/ui/LoadingEvents.h"
 #include "game/boot/LoadingUI.h"
 #include "game/boot/ProcedureBase.h"
 #include "game/data/PlayerProfile.h"

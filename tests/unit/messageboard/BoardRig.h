@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "game/boot/GameRecords.h"
 #include "game/data/EconomyRows.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/SharedRows.h"
@@ -31,8 +32,8 @@
 #include "game/shell/TimeComponent.h"
 #include "game/shell/WebRequestEventBridge.h"
 #include "game/tools/ToolsComponent.h"
-#include "game/ui/FormTypes.h"
-#include "game/ui/FormWiring.h"
+#include "game/boot/FormTypes.h"
+#include "game/boot/FormWiring.h"
 #include "game/ui/TipsEvents.h"
 #include "game/ui/UIExtension.h"
 #include "game/uikit/CellPool.h"
@@ -177,6 +178,7 @@ class Rig {
     registry.Add<game::TimeComponent>();
     game::GetSvrDataOptions so;
     so.dataDirectory = options.dataDir;
+    game::GameRecords::RegisterAll();
     store = &registry.Add<game::GetSvrDataComponent>(so);
     tools = &registry.Add<game::ToolsComponent>();
     Step();

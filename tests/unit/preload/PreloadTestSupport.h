@@ -9,7 +9,7 @@
 #include "game/shell/ModuleComponent.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-#include "game/ui/FormTypes.h"
+#include "game/boot/FormTypes.h"
 #include "platform/framework/ComponentRegistry.h"
 #include "platform/framework/Framework.h"
 #include "platform/framework/ResourceManager.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/boot/MainFonts.h"
+#include "game/ui/MainFonts.h"
 #include "game/boot/PreloadEvents.h"
 #include "game/boot/ProcedureLogin.h"
 #include "game/boot/ProcedurePreload.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../ui/UiTestSupport.h"
-#include "game/ui/FormTypes.h"
+#include "game/boot/FormTypes.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/ui/LayoutLoader.h"

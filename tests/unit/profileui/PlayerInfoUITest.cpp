@@ -9,7 +9,7 @@
 #include "ProfileRig.h"
 #include "game/data/IdType.h"
 #include "game/data/PlayerAttributeEvents.h"
-#include "game/data/PlayerModule.h"
+#include "game/player/PlayerModule.h"
 #include "game/data/SharedRows.h"
 #include "game/popularity/RenQiInterface.h"
 #include "game/profileui/ChangeNameUI.h"

@@ -17,7 +17,7 @@
 #include "game/social/FriendListProfile.h"
 #include "game/story/AVGProfile.h"
 #include "game/story/PlotPropsBPProfile.h"
-#include "game/uikit/TaskProfile.h"
+#include "game/tasks/TaskProfile.h"
 #include "game/wardrobe/SuitProfile.h"
 #include "platform/json/Json.h"
 

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/boot/GameRecords.h"
 #include "game/data/ScheduleRows.h"
 #include "game/data/SharedRows.h"
 #include "game/server/GetSvrDataComponent.h"
@@ -113,6 +114,7 @@ class Rig {
     clock = &registry.Add<game::TimeComponent>();
     game::GetSvrDataOptions so;
     so.dataDirectory = options_.dataDir;
+    game::GameRecords::RegisterAll();
     store = &registry.Add<game::GetSvrDataComponent>(so);
     Step();
   }

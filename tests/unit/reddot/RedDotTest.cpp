@@ -13,7 +13,7 @@
 #include "game/reddot/RedDotEvents.h"
 #include "game/reddot/RedDotItem.h"
 #include "game/reddot/RedDotManager.h"
-#include "game/ui/FormTypes.h"
+#include "game/boot/FormTypes.h"
 #include "platform/framework/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"

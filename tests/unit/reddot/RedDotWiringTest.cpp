@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "game/boot/GameModules.h"
 #include "game/boot/BootServices.h"
 #include "game/boot/BootWiring.h"
 #include "game/boot/GameSetup.h"
@@ -67,7 +68,7 @@ TEST(RedDotWiring, TheInstalledGameFillsTheRedDotsFromThePlayerRecordAtMainGameE
   EXPECT_TRUE(dots->CheckRedDotOpen(11)) << "it hears the open event once initialised";
 
   auto* modules = game::MainGame::Module();
-  modules->RegisterAllModules();
+  game::GameModules::RegisterAll(*modules);
   EXPECT_NE(modules->GetModule<game::GuideModule>(), nullptr);
   game::GameSetup::Shutdown(runtime);
   sl::Log::SetConsoleEnabled(true);

@@ -28,7 +28,7 @@
 #include "game/shell/ModuleComponent.h"
 #include "game/tools/ToolsComponent.h"
 #include "game/ui/DialogParams.h"
-#include "game/ui/FormWiring.h"
+#include "game/boot/FormWiring.h"
 #include "game/ui/UIExtension.h"
 #include "platform/scene/Scene.h"
 #include "platform/uimanager/UIManager.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../records/RecordsRig.h"
-#include "game/boot/LoadingEvents.h"
+#include "game/ui/LoadingEvents.h"
 #include "game/data/PlayerProfile.h"
 #include "game/schedule/ScheduleProfile.h"
 #include "game/server/PlatformUtil.h"

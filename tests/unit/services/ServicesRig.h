@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/boot/GameModules.h"
 #include "game/boot/GameSetup.h"
 #include "game/boot/LoginEvents.h"
 #include "game/boot/LoginModule.h"
@@ -37,7 +38,7 @@
 #include "game/uikit/TipUI.h"
 #include "game/uikit/TipsUI.h"
 #include "game/wardrobe/SuitProfile.h"
-#include "game/data/PlayerModule.h"
+#include "game/player/PlayerModule.h"
 #include "game/economy/RenQiModule.h"
 #include "game/uikit/CellPool.h"
 #include "gameserver/GameStore.h"
@@ -138,7 +139,7 @@ class Rig {
     LoadTables();
     if (auto* tools = game::MainGame::Tools()) tools->Init();
     modules = game::MainGame::Module();
-    modules->RegisterAllModules();
+    game::GameModules::RegisterAll(*modules);
     if (auto* cells = modules->GetModule<game::LoopCellModule>()) cells->Init();
     store->AccountId = 4242;
     store->New(game::UserDataType::PlayerProfile);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/boot/GameModules.h"
 #include "game/boot/LoginModule.h"
 #include "game/economy/CoinModule.h"
 #include "game/services/AdModule.h"
@@ -69,7 +70,7 @@ TEST_F(ModuleTest, NothingIsFoundBeforeRegistration) {
 }
 
 TEST_F(ModuleTest, RegisterAllModulesKeepsTheFixedOrderOnce) {
-  modules.RegisterAllModules();
+  game::GameModules::RegisterAll(modules);
   const std::vector<std::string> expected{
       "LoginModule",     "AVGUIModule",        "DataAnalysisModule", "MainGameSceneModule", "ScheduleModule",
       "CoinModule",      "RenQiModule",        "LoopCellModule",     "MQHAnaDataModule",    "ChangeClothesModule",
@@ -81,7 +82,7 @@ TEST_F(ModuleTest, RegisterAllModulesKeepsTheFixedOrderOnce) {
   EXPECT_EQ(modules.UpdateList()[5], coins);
   EXPECT_NE(modules.GetModule<game::AVGUIModule>(), nullptr);
 
-  modules.RegisterAllModules();
+  game::GameModules::RegisterAll(modules);
   EXPECT_EQ(modules.ModuleCount(), 17u);
   EXPECT_EQ(modules.GetModule<game::CoinModule>(), coins);
   EXPECT_TRUE(log.Has("registered already", sl::LogLevel::Warning));

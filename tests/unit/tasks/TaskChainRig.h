@@ -22,7 +22,7 @@
 #include "game/tasks/GameTaskComponent.h"
 #include "game/tasks/TaskProfile.h"
 #include "game/tools/ToolsComponent.h"
-#include "game/ui/FormWiring.h"
+#include "game/boot/FormWiring.h"
 #include "game/ui/UGUIForm.h"
 #include "game/ui/UIExtension.h"
 #include "platform/framework/DataTableManager.h"

@@ -10,7 +10,7 @@
 #include "TaskChainRig.h"
 #include "game/reddot/RedDotEvents.h"
 #include "game/tasks/TaskEvents.h"
-#include "game/tasks/TaskWiring.h"
+#include "game/boot/TaskWiring.h"
 #include "game/ui/UIEvents.h"
 
 namespace {

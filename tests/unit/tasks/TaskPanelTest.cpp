@@ -9,7 +9,7 @@
 #include "game/reddot/RedDotEvents.h"
 #include "game/tasks/TaskEvents.h"
 #include "game/tasks/TaskPanelUI.h"
-#include "game/tasks/TaskWiring.h"
+#include "game/boot/TaskWiring.h"
 #include "game/ui/UIEvents.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Slider.h"

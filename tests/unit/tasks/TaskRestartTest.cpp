@@ -12,7 +12,7 @@
 #include "game/tasks/GameTaskComponent.h"
 #include "game/tasks/TaskEvents.h"
 #include "game/tasks/TaskProfile.h"
-#include "game/tasks/TaskWiring.h"
+#include "game/boot/TaskWiring.h"
 #include "game/tools/ToolsComponent.h"
 #include "platform/framework/DataTableManager.h"
 #include "platform/framework/ResourceManager.h"

@@ -4,9 +4,9 @@
 
 #include "TaskChainRig.h"
 #include "game/boot/BootServices.h"
-#include "game/stamina/StaminaWiring.h"
+#include "game/boot/StaminaWiring.h"
 #include "game/tasks/TaskEvents.h"
-#include "game/tasks/TaskWiring.h"
+#include "game/boot/TaskWiring.h"
 
 namespace {
 

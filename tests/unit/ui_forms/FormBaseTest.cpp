@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "game/boot/MainFonts.h"
+#include "game/ui/MainFonts.h"
 #include "game/data/GuideRows.h"
 #include "game/data/PlayerAttributeEvents.h"
 #include "game/shell/ModuleComponent.h"
 #include "game/ui/RedDotWidget.h"
-#include "game/uikit/GuideModule.h"
+#include "game/guide/GuideModule.h"
 #include "platform/framework/ComponentRegistry.h"
 #include "platform/scene/Screen.h"
 #include "platform/ui/Text.h"

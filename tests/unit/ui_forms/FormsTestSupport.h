@@ -13,8 +13,8 @@
 #include <string>
 
 #include "game/shell/MainGame.h"
-#include "game/ui/FormTypes.h"
-#include "game/ui/FormWiring.h"
+#include "game/boot/FormTypes.h"
+#include "game/boot/FormWiring.h"
 #include "game/ui/UGUIForm.h"
 #include "game/ui/UIExtension.h"
 #include "game/ui/UIGroups.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "game/boot/LoadingEvents.h"
+#include "game/ui/LoadingEvents.h"
 #include "game/boot/LoadingUI.h"
 #include "game/boot/PreloadEvents.h"
 #include "platform/ui/Text.h"
@@ -41,7 +41,7 @@ class LoadingTest : public FormsTest {
 };
 
 TEST_F(LoadingTest, OpensAtOnceInTopAndMovesByItsStepsAndCompletesOnce) {
-  UIExtension::OpenLoadingUI(ui);
+  game::LoadingUI::Open(ui);
   ASSERT_NE(Loading(), nullptr);  // no load to wait for
   EXPECT_EQ(Loading()->GetUIForm()->GetUIGroup()->Name(), "Top");
   Step();
@@ -62,7 +62,7 @@ TEST_F(LoadingTest, OpensAtOnceInTopAndMovesByItsStepsAndCompletesOnce) {
 }
 
 TEST_F(LoadingTest, ALowerTargetMovesTheBarBackAndACloseRequestClosesIt) {
-  UIExtension::OpenLoadingUI(ui);
+  game::LoadingUI::Open(ui);
   Target(0.3f);
   FramesTo(0.3f);
   Target(0.25f);
@@ -76,7 +76,7 @@ TEST_F(LoadingTest, ALowerTargetMovesTheBarBackAndACloseRequestClosesIt) {
   Step(12);
   EXPECT_EQ(completed, 0);
   // Each opening is a new form starting at 0.
-  UIExtension::OpenLoadingUI(ui);
+  game::LoadingUI::Open(ui);
   EXPECT_FLOAT_EQ(Loading()->CurProgress(), 0.f);
 }
 
@@ -87,7 +87,7 @@ namespace formstest {
 namespace {
 
 TEST_F(LoadingTest, AFailedStartUpLoadIsShownToThePlayerWithItsTextTakenLiterally) {
-  UIExtension::OpenLoadingUI(ui);
+  game::LoadingUI::Open(ui);
   Step(2);
   ASSERT_NE(Loading(), nullptr);
   sl::GameObject* status = Loading()->Owner().Find("SafePanel/TxStatus");

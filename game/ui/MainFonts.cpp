@@ -1,4 +1,4 @@
-#include "game/boot/MainFonts.h"
+#include "game/ui/MainFonts.h"
 
 #include "platform/json/Json.h"
 

@@ -1,4 +1,4 @@
-#include "game/stamina/StaminaWiring.h"
+#include "game/boot/StaminaWiring.h"
 
 #include "game/boot/BootServices.h"
 #include "game/shell/MainGame.h"

@@ -1,4 +1,4 @@
-#include "game/tasks/TaskWiring.h"
+#include "game/boot/TaskWiring.h"
 
 #include "game/boot/BootServices.h"
 #include "game/server/GetSvrDataComponent.h"

@@ -1,10 +1,11 @@
-#include "game/ui/FormWiring.h"
+#include "game/boot/FormWiring.h"
 
 #include <memory>
 
 #include "game/boot/BootServices.h"
 #include "game/shell/MainGame.h"
-#include "game/ui/FormTypes.h"
+#include "game/boot/FormTypes.h"
+#include "game/boot/LoadingUI.h"
 #include "game/ui/UIExtension.h"
 #include "platform/core/Runtime.h"
 #include "platform/framework/ResourceManager.h"
@@ -23,7 +24,7 @@ void ConnectFormHooks(BootServices& boot) {
   if (!MainGame::UI()) return;
   if (!boot.OpenLoadingForm) {
     boot.OpenLoadingForm = [] {
-      if (auto* ui = MainGame::UI()) UIExtension::OpenLoadingUI(*ui);
+      if (auto* ui = MainGame::UI()) LoadingUI::Open(*ui);
     };
   }
   if (!boot.CloseLoadingForm) {

@@ -1,4 +1,4 @@
-#include "game/ui/FormTypes.h"
+#include "game/boot/FormTypes.h"
 
 #include "game/boot/LoadingUI.h"
 #include "game/boot/LoginUI.h"

@@ -1,4 +1,4 @@
-#include "game/data/PlayerModule.h"
+#include "game/player/PlayerModule.h"
 
 #include <algorithm>
 #include <any>

@@ -1,2 +1,0 @@
-#pragma once
-#include "game/guide/GuideModule.h"  // IWYU pragma: export

@@ -1,1 +1,0 @@
-#include "game/tasks/TaskProfile.h"
