@@ -193,7 +193,12 @@ class Game {
     const auto giveUp = Clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
       if (Clock::now() > giveUp) return false;
+      const auto t = Clock::now();
       runtime->Step();
+      // Traced: every frame longer than a millisecond, with where start-up is.
+      if (timed->trace && Since(t) > 0.001) {
+        std::fprintf(stderr, "%8.2f ms  frame of %.2f ms in %s\n", timed->Ms(), Since(t) * 1000, Procedure().c_str());
+      }
     }
     return true;
   }
@@ -381,26 +386,34 @@ MainForm& TheMainForm() {
   return form;
 }
 
-// Logic and drawing of the same frames, measured alternately.
+// Logic and drawing of the same frames, measured alternately. While the
+// logic is timed only every 16th frame is drawn, as its yardstick: drawing
+// all of them would make the run fifty times longer for the same figure.
 void MainFormFrames(benchmark::State& state, bool draw) {
   MainForm& form = TheMainForm();
   double logicTotal = 0, drawTotal = 0;
-  long long frames = 0;
+  long long frames = 0, drawnFrames = 0;
   for (auto _ : state) {
     auto t = Clock::now();
     form.game->runtime->Step();
     const double logic = Since(t);
-    t = Clock::now();
-    form.renderer->RenderFrame(*form.game->scene);
-    const double drawn = Since(t);
+    double drawn = 0;
+    if (draw || frames % 16 == 0) {
+      t = Clock::now();
+      form.renderer->RenderFrame(*form.game->scene);
+      drawn = Since(t);
+      ++drawnFrames;
+    }
     logicTotal += logic;
     drawTotal += drawn;
     ++frames;
     state.SetIterationTime(draw ? drawn : logic);
   }
-  if (frames == 0) return;
-  const double mine = (draw ? drawTotal : logicTotal) / static_cast<double>(frames);
-  const double other = (draw ? logicTotal : drawTotal) / static_cast<double>(frames);
+  if (frames == 0 || drawnFrames == 0) return;
+  const double logicMean = logicTotal / static_cast<double>(frames);
+  const double drawMean = drawTotal / static_cast<double>(drawnFrames);
+  const double mine = draw ? drawMean : logicMean;
+  const double other = draw ? logicMean : drawMean;
   state.counters[draw ? "vs_logic" : "vs_draw"] = other > 0 ? mine / other : 0;
   state.counters["budget_share"] = mine / kFrame;
 }
@@ -549,7 +562,8 @@ void BM_ExitAfterLastFrame(benchmark::State& state) {
   state.counters["exit_ms"] = Median(exits) * 1000;
   state.counters["vs_frame"] = Median(exits) / kFrame;
 }
-BENCHMARK(BM_ExitAfterLastFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Each exit needs a booted game of its own: a few, whatever the minimum time.
+BENCHMARK(BM_ExitAfterLastFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The ten records as a played session saved them.
 struct Records {
@@ -689,7 +703,8 @@ void BM_FrameWhileSaving(benchmark::State& state) {
   state.counters["worst_vs_raw"] = Median(raws) > 0 ? Worst(frames) / Median(raws) : 0;
   state.counters["worst_budget_share"] = Worst(frames) / kFrame;
 }
-BENCHMARK(BM_FrameWhileSaving)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Every frame also waits for its raw yardstick commit: a fixed count.
+BENCHMARK(BM_FrameWhileSaving)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(240);
 
 }  // namespace
 
