@@ -381,9 +381,13 @@ struct MainForm {
   std::unique_ptr<Game> game;
 };
 
+// Two booted games at once would share the game's globals: the main form
+// goes before the exit benchmark boots games of its own.
+std::unique_ptr<MainForm> g_mainForm;
+
 MainForm& TheMainForm() {
-  static MainForm form;
-  return form;
+  if (!g_mainForm) g_mainForm = std::make_unique<MainForm>();
+  return *g_mainForm;
 }
 
 // Logic and drawing of the same frames, measured alternately. While the
@@ -422,158 +426,16 @@ void BM_MainFormDraw(benchmark::State& state) { MainFormFrames(state, true); }
 BENCHMARK(BM_MainFormLogic)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MainFormDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Sums the voluntary context switches of every thread of this process.
-long long Wakeups() {
-  long long total = 0;
-  std::error_code ec;
-  for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
-    std::ifstream in(task.path() / "status");
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::stoll(line.substr(24));
-    }
-  }
-  return total;
-}
-
-// A thread that answers each `requestBytes` with `replyBytes` on loopback:
-// the bare cost of a request's round trip.
-class LoopbackEcho {
- public:
-  LoopbackEcho(std::size_t requestBytes, std::size_t replyBytes) : request_(requestBytes, 'q'), reply_(replyBytes, 'r') {
-    listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(listen_, 1);
-    socklen_t len = sizeof addr;
-    ::getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
-    thread_ = std::thread([this] {
-      int fd = ::accept(listen_, nullptr, nullptr);
-      NoDelay(fd);
-      std::string buf(request_.size(), 0);
-      while (ReadAll(fd, buf.data(), buf.size())) {
-        if (::send(fd, reply_.data(), reply_.size(), MSG_NOSIGNAL) <= 0) break;
-      }
-      ::close(fd);
-    });
-    client_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ::connect(client_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    NoDelay(client_);
-  }
-  ~LoopbackEcho() {
-    ::shutdown(client_, SHUT_RDWR);
-    ::close(client_);
-    thread_.join();
-    ::close(listen_);
-  }
-  double RoundTrip() {
-    std::string buf(reply_.size(), 0);
-    auto t = Clock::now();
-    ::send(client_, request_.data(), request_.size(), MSG_NOSIGNAL);
-    ReadAll(client_, buf.data(), buf.size());
-    return Since(t);
-  }
-
- private:
-  static void NoDelay(int fd) {
-    int yes = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-  }
-  static bool ReadAll(int fd, char* p, std::size_t n) {
-    while (n > 0) {
-      ssize_t got = ::recv(fd, p, n, 0);
-      if (got <= 0) return false;
-      p += got;
-      n -= static_cast<std::size_t>(got);
-    }
-    return true;
-  }
-  std::string request_, reply_;
-  int listen_ = -1, client_ = -1;
-  std::thread thread_;
-};
-
-void BM_RequestOnKeptConnection(benchmark::State& state) {
-  World& world = TheWorld();
-  sl::CurlWebTransport transport;
-  sl::WebTransportRequest request;
-  request.method = "GET";
-  request.url = world.Url() + "login/serverTime/";
-  request.timeoutSeconds = 10;
-  std::vector<sl::WebTransportReply> finished;
-  auto once = [&] {
-    std::string error;
-    ++request.id;
-    finished.clear();
-    auto t = Clock::now();
-    if (!transport.Start(request, error)) return -1.0;
-    while (finished.empty()) transport.Poll(finished);
-    double s = Since(t);
-    return finished[0].answered && finished[0].status == 200 ? s : -1.0;
-  };
-  if (once() < 0) {
-    state.SkipWithError("the server did not answer");
-    return;
-  }
-  const std::size_t replyBytes = finished[0].body.size() + 160;  // with its headers
-  LoopbackEcho echo(request.url.size() + 60, replyBytes);
-  echo.RoundTrip();
-  std::vector<double> requests, bare;
-  for (auto _ : state) {
-    double s = once();
-    if (s < 0) {
-      state.SkipWithError("a request failed");
-      break;
-    }
-    requests.push_back(s);
-    bare.push_back(echo.RoundTrip());
-    state.SetIterationTime(s);
-  }
-  // The connection idle, as between the game's requests.
-  const long long before = Wakeups();
-  const auto t = Clock::now();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const double idle = Since(t);
-  const long long wakeups = Wakeups() - before;
-  state.counters["request_ms"] = Median(requests) * 1000;
-  state.counters["worst_ms"] = Worst(requests) * 1000;
-  state.counters["vs_loopback"] = Median(bare) > 0 ? Median(requests) / Median(bare) : 0;
-  state.counters["idle_wakeups_per_s"] = static_cast<double>(wakeups) / idle;
-}
-BENCHMARK(BM_RequestOnKeptConnection)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-// A returning player on a server of its own, on the main form with its
-// connections kept alive, stopped as main() stops it.
-void BM_ExitAfterLastFrame(benchmark::State& state) {
-  const fs::path content = TheWorld().Content();
-  std::vector<double> exits;
-  for (auto _ : state) {
-    World own(content);
-    Game game(own.Content(), own.ReturningPlayer(), own.Url());
-    if (!game.StepUntil([&] { return game.MainFormUp(); })) state.SkipWithError("the main form did not come up");
-    game.StepFor(0.3);
-    auto t = Clock::now();
-    game.Exit(own.server.get());
-    exits.push_back(Since(t));
-    state.SetIterationTime(exits.back());
-  }
-  state.counters["exit_ms"] = Median(exits) * 1000;
-  state.counters["vs_frame"] = Median(exits) / kFrame;
-}
-// Each exit needs a booted game of its own: a few, whatever the minimum time.
-BENCHMARK(BM_ExitAfterLastFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-
 // The ten records as a played session saved them.
 struct Records {
   Records() {
     MainForm& form = TheMainForm();
     auto* store = game::MainGame::GetSvrData();
     form.game->StepFor(0.2);
+    const sl::KeyValueStore& kv = form.game->runtime->Get<sl::KeyValueStore>();
     for (game::UserDataType t : game::AllUserDataTypes()) {
       keys.push_back(store->LocalKey(t));
-      values.push_back(store->SavedText(t));
+      values.push_back(kv.GetString(keys.back()));
       bytes += values.back().size();
     }
   }
@@ -705,6 +567,150 @@ void BM_FrameWhileSaving(benchmark::State& state) {
 }
 // Every frame also waits for its raw yardstick commit: a fixed count.
 BENCHMARK(BM_FrameWhileSaving)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(240);
+
+// Sums the voluntary context switches of every thread of this process.
+long long Wakeups() {
+  long long total = 0;
+  std::error_code ec;
+  for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
+    std::ifstream in(task.path() / "status");
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::stoll(line.substr(24));
+    }
+  }
+  return total;
+}
+
+// A thread that answers each `requestBytes` with `replyBytes` on loopback:
+// the bare cost of a request's round trip.
+class LoopbackEcho {
+ public:
+  LoopbackEcho(std::size_t requestBytes, std::size_t replyBytes) : request_(requestBytes, 'q'), reply_(replyBytes, 'r') {
+    listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(listen_, 1);
+    socklen_t len = sizeof addr;
+    ::getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
+    thread_ = std::thread([this] {
+      int fd = ::accept(listen_, nullptr, nullptr);
+      NoDelay(fd);
+      std::string buf(request_.size(), 0);
+      while (ReadAll(fd, buf.data(), buf.size())) {
+        if (::send(fd, reply_.data(), reply_.size(), MSG_NOSIGNAL) <= 0) break;
+      }
+      ::close(fd);
+    });
+    client_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ::connect(client_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    NoDelay(client_);
+  }
+  ~LoopbackEcho() {
+    ::shutdown(client_, SHUT_RDWR);
+    ::close(client_);
+    thread_.join();
+    ::close(listen_);
+  }
+  double RoundTrip() {
+    std::string buf(reply_.size(), 0);
+    auto t = Clock::now();
+    ::send(client_, request_.data(), request_.size(), MSG_NOSIGNAL);
+    ReadAll(client_, buf.data(), buf.size());
+    return Since(t);
+  }
+
+ private:
+  static void NoDelay(int fd) {
+    int yes = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+  }
+  static bool ReadAll(int fd, char* p, std::size_t n) {
+    while (n > 0) {
+      ssize_t got = ::recv(fd, p, n, 0);
+      if (got <= 0) return false;
+      p += got;
+      n -= static_cast<std::size_t>(got);
+    }
+    return true;
+  }
+  std::string request_, reply_;
+  int listen_ = -1, client_ = -1;
+  std::thread thread_;
+};
+
+void BM_RequestOnKeptConnection(benchmark::State& state) {
+  World& world = TheWorld();
+  sl::CurlWebTransport transport;
+  sl::WebTransportRequest request;
+  request.method = "GET";
+  request.url = world.Url() + "login/serverTime/";
+  request.timeoutSeconds = 10;
+  std::vector<sl::WebTransportReply> finished;
+  auto once = [&] {
+    std::string error;
+    ++request.id;
+    finished.clear();
+    auto t = Clock::now();
+    if (!transport.Start(request, error)) return -1.0;
+    while (finished.empty()) transport.Poll(finished);
+    double s = Since(t);
+    return finished[0].answered && finished[0].status == 200 ? s : -1.0;
+  };
+  if (once() < 0) {
+    state.SkipWithError("the server did not answer");
+    return;
+  }
+  const std::size_t replyBytes = finished[0].body.size() + 160;  // with its headers
+  LoopbackEcho echo(request.url.size() + 60, replyBytes);
+  echo.RoundTrip();
+  std::vector<double> requests, bare;
+  for (auto _ : state) {
+    double s = once();
+    if (s < 0) {
+      state.SkipWithError("a request failed");
+      break;
+    }
+    requests.push_back(s);
+    bare.push_back(echo.RoundTrip());
+    state.SetIterationTime(s);
+  }
+  // The connection idle, as between the game's requests.
+  const long long before = Wakeups();
+  const auto t = Clock::now();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const double idle = Since(t);
+  const long long wakeups = Wakeups() - before;
+  state.counters["request_ms"] = Median(requests) * 1000;
+  state.counters["worst_ms"] = Worst(requests) * 1000;
+  state.counters["vs_loopback"] = Median(bare) > 0 ? Median(requests) / Median(bare) : 0;
+  state.counters["idle_wakeups_per_s"] = static_cast<double>(wakeups) / idle;
+}
+BENCHMARK(BM_RequestOnKeptConnection)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A returning player on a server of its own, on the main form with its
+// connections kept alive, stopped as main() stops it.
+void BM_ExitAfterLastFrame(benchmark::State& state) {
+  const fs::path content = TheWorld().Content();
+  g_mainForm.reset();
+  std::vector<double> exits;
+  for (auto _ : state) {
+    World own(content);
+    Game game(own.Content(), own.ReturningPlayer(), own.Url());
+    if (!game.StepUntil([&] { return game.MainFormUp(); })) state.SkipWithError("the main form did not come up");
+    game.StepFor(0.3);
+    auto t = Clock::now();
+    game.Exit(own.server.get());
+    exits.push_back(Since(t));
+    state.SetIterationTime(exits.back());
+  }
+  state.counters["exit_ms"] = Median(exits) * 1000;
+  state.counters["vs_frame"] = Median(exits) / kFrame;
+}
+// Each exit needs a booted game of its own: a few, whatever the minimum time.
+BENCHMARK(BM_ExitAfterLastFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
