@@ -45,6 +45,7 @@
 #include "game/boot/GameSetup.h"
 #include "game/boot/LoadingUI.h"
 #include "game/boot/ProcedureBase.h"
+#include "game/boot/ProcedureMainGame.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/UserDataType.h"
 #include "game/mainscreen/MainUI.h"
@@ -169,6 +170,12 @@ class Game {
     runtime.reset();
   }
 
+  // Asked every frame while waiting: a type check, not the name (which is
+  // demangled on each call).
+  bool InMainGame() const {
+    auto* procedures = game::MainGame::Procedure();
+    return procedures && dynamic_cast<game::ProcedureMainGame*>(procedures->CurrentProcedure()) != nullptr;
+  }
   std::string Procedure() const {
     auto* procedures = game::MainGame::Procedure();
     auto* p = procedures ? dynamic_cast<game::ProcedureBase*>(procedures->CurrentProcedure()) : nullptr;
@@ -249,7 +256,7 @@ struct World {
     if (server->Start("127.0.0.1", 0) <= 0) throw std::runtime_error("no server");
     fs::create_directories(Player());
     Game first(Content(), Player(), Url());
-    if (!first.StepUntil([&] { return first.Procedure() == "ProcedureMainGame"; })) throw std::runtime_error("no main game");
+    if (!first.StepUntil([&] { return first.InMainGame(); })) throw std::runtime_error("no main game");
     first.StepFor(0.1);
     auto* store = game::MainGame::GetSvrData();
     auto* profile = store->Get<game::PlayerProfile>(game::UserDataType::PlayerProfile);
@@ -327,7 +334,7 @@ void StartUp(benchmark::State& state, bool returning) {
   for (auto _ : state) {
     fs::path data = returning ? world.ReturningPlayer() : world.NewPlayer();
     Game game(world.Content(), data, world.Url());
-    if (!game.StepUntil([&] { return game.Procedure() == "ProcedureMainGame"; })) {
+    if (!game.StepUntil([&] { return game.InMainGame(); })) {
       state.SkipWithError(("start-up stopped at " + game.Procedure()).c_str());
       break;
     }
