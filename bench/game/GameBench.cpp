@@ -656,16 +656,17 @@ void BM_RequestOnKeptConnection(benchmark::State& state) {
   request.url = world.Url() + "login/serverTime/";
   request.timeoutSeconds = 10;
   std::vector<sl::WebTransportReply> finished;
-  auto once = [&] {
+  auto on = [&](sl::CurlWebTransport& via) {
     std::string error;
     ++request.id;
     finished.clear();
     auto t = Clock::now();
-    if (!transport.Start(request, error)) return -1.0;
-    while (finished.empty()) transport.Poll(finished);
+    if (!via.Start(request, error)) return -1.0;
+    while (finished.empty()) via.Poll(finished);
     double s = Since(t);
     return finished[0].answered && finished[0].status == 200 ? s : -1.0;
   };
+  auto once = [&] { return on(transport); };
   if (once() < 0) {
     state.SkipWithError("the server did not answer");
     return;
@@ -684,7 +685,11 @@ void BM_RequestOnKeptConnection(benchmark::State& state) {
     bare.push_back(echo.RoundTrip());
     state.SetIterationTime(s);
   }
-  // The connection idle, as between the game's requests.
+  // A connection idle after its first request, as between the game's
+  // requests (the server ends a connection after a few requests; this one
+  // is sure to be kept).
+  sl::CurlWebTransport idleClient;
+  on(idleClient);
   const long long before = Wakeups();
   const auto t = Clock::now();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
