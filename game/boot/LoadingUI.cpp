@@ -31,7 +31,7 @@ const char* LoadingUI::BuiltInLayout() {
   "components": [{"type": "Canvas", "sortingOrder": 0}, {"type": "CanvasGroup", "alpha": 1}, {"type": "LoadingUI"}],
   "children": [
     {"name": "Bg", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-     "components": [{"type": "Image", "color": "#F4EEE6FF"}]},
+     "components": [{"type": "Image", "color": "#FFFFFFFF", "sprite": "Assets/GameResources/UIAtlas/Loading/LoadingBg.png"}]},
     {"name": "SafePanel", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
      "children": [
        {"name": "SlPb", "rect": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 200], "sizeDelta": [600, 30]},

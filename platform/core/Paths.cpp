@@ -1,5 +1,9 @@
 #include "platform/core/Paths.h"
 
+#include <filesystem>
+#include <initializer_list>
+#include <utility>
+
 namespace sl::paths {
 
 bool IsSafeRelative(std::string_view p) {
@@ -23,6 +27,22 @@ bool IsSafeRelative(std::string_view p) {
 std::optional<std::string> Confine(std::string_view root, std::string_view relative) {
   if (!IsSafeRelative(relative)) return std::nullopt;
   return Join(root, relative);
+}
+
+std::optional<std::string> FindAssetFile(std::string_view root, std::string_view relative) {
+  auto file = Confine(root, relative);
+  if (!file) return std::nullopt;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(*file, ec)) return file;
+  static const std::initializer_list<std::pair<std::string_view, std::string_view>> kStandIns = {
+      {".png", ".svg"}, {".jpg", ".svg"}, {".mp3", ".ogg"}, {".wav", ".ogg"}};
+  for (const auto& [from, to] : kStandIns) {
+    if (file->size() > from.size() && file->compare(file->size() - from.size(), from.size(), from) == 0) {
+      std::string other = file->substr(0, file->size() - from.size()) + std::string(to);
+      if (std::filesystem::is_regular_file(other, ec)) return other;
+    }
+  }
+  return std::nullopt;
 }
 
 std::string Join(std::string_view a, std::string_view b) {

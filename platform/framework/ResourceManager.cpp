@@ -91,6 +91,9 @@ int ResourceManager::LoadAsset(const std::string& assetName, int priority, LoadA
 bool ResourceManager::UnloadAsset(const std::string& assetName) { return cache_.erase(assetName) != 0; }
 
 std::optional<std::string> ResourceManager::ResolvePath(const std::string& assetName) const {
+  // A picture or sound may ship in another format than the name the game
+  // asks for (an SVG for a ".png", an OGG for a ".mp3").
+  if (auto shipped = paths::FindAssetFile(contentRoot_, assetName)) return shipped;
   return paths::Confine(contentRoot_, assetName);
 }
 

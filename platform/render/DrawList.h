@@ -5,10 +5,12 @@
 // the list into pixels. Keeping the two apart lets the painter be tested on
 // hand-made lists and lets the list be inspected without any pixels.
 // Colours are final: canvas-group alpha is already multiplied in.
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "platform/scene/Camera.h"
 #include "platform/scene/Geometry.h"
 #include "platform/text/Color.h"
 #include "platform/text/TextLayout.h"
@@ -45,6 +47,8 @@ struct FillCommand {
 struct SpriteCommand {
   Rect rect;
   std::string sprite;  // asset path under the content root; empty: flat fill
+  // A texture made at run time, drawn in place of `sprite` once it has pixels.
+  std::shared_ptr<const RenderTexture> texture;
   Rect uv{0.0f, 0.0f, 1.0f, 1.0f};  // the part of the picture shown, 0..1, origin bottom-left
   text::Color color;
   bool sliced = false;
@@ -64,6 +68,7 @@ struct MeshVertex {
 };
 struct MeshCommand {
   std::string sprite;  // empty or missing: vertex colours alone
+  std::shared_ptr<const RenderTexture> texture;  // in place of `sprite` when given
   std::vector<MeshVertex> vertices;
   std::vector<int> indices;  // three per triangle
 };

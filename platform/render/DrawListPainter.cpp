@@ -26,6 +26,16 @@ SDL_Rect Edges(float x, float y, float w, float h) {
 void Copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, float x, float y, float w, float h) {
   SDL_Rect dst = Edges(x, y, w, h);
   if (dst.w <= 0 || dst.h <= 0) return;
+  // A copy at the picture's own size needs no filtering; sampling it
+  // nearest is the same picture at a fraction of the cost on a software GL.
+  int tw = 0, th = 0;
+  if (src) {
+    tw = src->w;
+    th = src->h;
+  } else {
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+  }
+  SDL_SetTextureScaleMode(t, tw == dst.w && th == dst.h ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   SDL_RenderCopy(r, t, src, &dst);
 }
 
@@ -53,6 +63,13 @@ DrawListPainter::DrawListPainter(SDL_Renderer* renderer, SpriteCache& sprites, G
       glyphs_(glyphs),
       width_(width),
       height_(height) {}
+
+const SpriteCache::Entry* DrawListPainter::TextureEntry(const RenderTexture& texture) {
+  if (texture.Pixels().empty() || texture.Width() <= 0 || texture.Height() <= 0) return nullptr;
+  const SpriteCache::Entry& e =
+      sprites_.Upload(&texture, texture.Version(), texture.Width(), texture.Height(), texture.Pixels());
+  return e.texture ? &e : nullptr;
+}
 
 std::string DrawListPainter::InlineSpritePath(int sprite) {
   return "Assets/GameResources/UIAtlas/sprite_" + std::to_string(sprite) + ".png";
@@ -192,7 +209,12 @@ void DrawListPainter::DrawSprite(const SpriteCommand& c) {
     ++stats_.skipped;
     return;
   }
-  const SpriteCache::Entry* entry = c.sprite.empty() ? nullptr : &sprites_.Get(c.sprite);
+  const SpriteCache::Entry* entry = nullptr;
+  if (c.texture) {
+    entry = TextureEntry(*c.texture);
+  } else if (!c.sprite.empty()) {
+    entry = &sprites_.Get(c.sprite);
+  }
   float top = static_cast<float>(height_) - (c.rect.y + c.rect.height);
   if (!entry || !entry->texture) {
     FillTopDown(c.rect.x, top, c.rect.width, c.rect.height, c.color);
@@ -262,8 +284,9 @@ void DrawListPainter::DrawMesh(const MeshCommand& c) {
     return;
   }
   SDL_Texture* tex = nullptr;
-  if (!c.sprite.empty()) {
-    const SpriteCache::Entry& e = sprites_.Get(c.sprite);
+  const SpriteCache::Entry* made = c.texture ? TextureEntry(*c.texture) : nullptr;
+  if (made || !c.sprite.empty()) {
+    const SpriteCache::Entry& e = made ? *made : sprites_.Get(c.sprite);
     tex = e.texture;
     if (tex) {
       SDL_SetTextureColorMod(tex, 255, 255, 255);
@@ -332,7 +355,10 @@ void DrawListPainter::DrawText(const TextCommand& c) {
         float y = baseline - static_cast<float>(gm.ascent) + (static_cast<float>(gm.height) - side) * 0.5f;
         const SpriteCache::Entry& e = sprites_.Get(InlineSpritePath(g.sprite));
         if (e.texture) {
-          SDL_SetTextureColorMod(e.texture, color.r, color.g, color.b);
+          // A picture in text keeps its own colours (a face, a coin): only
+          // the graphic's tint and fade reach it, not the text's colour.
+          SDL_SetTextureColorMod(e.texture, MulAlpha(255, c.multiply.r), MulAlpha(255, c.multiply.g),
+                                 MulAlpha(255, c.multiply.b));
           SDL_SetTextureAlphaMod(e.texture, color.a);
           Copy(renderer_, e.texture, nullptr, x, y, side, side);
           ++stats_.sprites;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/SpriteCache.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -51,6 +52,8 @@ class DrawListPainter {
   void DrawSprite(const SpriteCommand& c);
   void DrawMesh(const MeshCommand& c);
   void DrawText(const TextCommand& c);
+  // A render texture's pixels as a picture; null before it has any.
+  const SpriteCache::Entry* TextureEntry(const RenderTexture& texture);
 
   SDL_Renderer* renderer_;
   SDL_Surface* surface_;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -14,7 +15,10 @@
 #include "platform/render/SceneDrawer.h"
 #include "platform/render/SdlLibrary.h"
 #include "platform/render/SpriteCache.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/UIDrawList.h"
 #include "platform/scene/Screen.h"
 
 namespace sl::render {
@@ -28,6 +32,11 @@ void FitWindow(int logicalW, int logicalH, int availW, int availH, int& outW, in
   outH = std::max(1, static_cast<int>(std::floor(logicalH * k)));
 }
 
+Renderer*& CameraHookOwner() {
+  static Renderer* owner = nullptr;
+  return owner;
+}
+
 }  // namespace
 
 Renderer::Renderer(const RendererOptions& options) : options_(options) {
@@ -36,6 +45,10 @@ Renderer::Renderer(const RendererOptions& options) : options_(options) {
 }
 
 Renderer::~Renderer() {
+  if (CameraHookOwner() == this) {
+    Camera::SetRenderHook({});
+    CameraHookOwner() = nullptr;
+  }
   drawer_.reset();
   painter_.reset();
   glyphs_.reset();
@@ -134,13 +147,16 @@ std::unique_ptr<Renderer> Renderer::CreateWindowedOrOffscreen(const RendererOpti
 }
 
 bool Renderer::InitCaches() {
-  sprites_ = std::make_unique<SpriteCache>(renderer_, options_.contentRoot);
+  sprites_ = std::make_unique<SpriteCache>(renderer_, options_.contentRoot, options_.pictureScale);
   std::vector<std::string> fonts = options_.fontFiles;
   if (fonts.empty()) fonts = GlyphCache::DefaultFontFiles(options_.contentRoot);
   glyphs_ = std::make_unique<GlyphCache>(renderer_, fonts);
   painter_ = std::make_unique<DrawListPainter>(renderer_, *sprites_, *glyphs_, options_.width, options_.height,
                                                surface_);
   drawer_ = std::make_unique<SceneDrawer>();
+  // The last renderer made draws the cameras (one renderer runs at a time).
+  Camera::SetRenderHook([this](Camera& camera, RenderTexture& texture) { RenderCamera(camera, texture); });
+  CameraHookOwner() = this;
   return true;
 }
 
@@ -223,6 +239,66 @@ void Renderer::RenderFrame(const Scene& scene) {
   lastList_.Clear();
   drawer_->Build(scene, lastList_);
   Draw(lastList_);
+}
+
+void Renderer::RenderCamera(Camera& camera, RenderTexture& texture) {
+  if (texture.Width() <= 0 || texture.Height() <= 0) return;
+  if (static_cast<long long>(texture.Width()) * texture.Height() > 4096LL * 4096LL) {
+    Log::Warning("render texture " + std::to_string(texture.Width()) + "x" + std::to_string(texture.Height()) +
+                 " is too large; nothing rendered");
+    return;
+  }
+  const GameObject* world = camera.Owner().Parent();
+  DrawList list;
+  std::optional<Rect> clip;
+  bool open = false;
+  for (UIDrawItem& item : UIDrawList::Build(camera.GetScene())) {
+    bool under = !world;
+    for (const GameObject* o = item.object; o && !under; o = o->Parent()) under = o == world;
+    if (!under) continue;
+    if (item.clip != clip || item.clip.has_value() != open) {
+      if (open) list.PopClip();
+      open = item.clip.has_value();
+      if (open) list.PushClip(*item.clip);
+      clip = item.clip;
+    }
+    SceneDrawer::Append(item, list);
+  }
+  if (open) list.PopClip();
+
+  // Drawn on the frame's target, read back, and the frame put back as it was.
+  if (target_) SDL_SetRenderTarget(renderer_, target_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  painter_->Paint(list);
+  SDL_RenderFlush(renderer_);
+  PixelBuffer frame = CaptureFrame();
+  BeginFrame();
+  painter_->Paint(lastList_);
+  SDL_RenderFlush(renderer_);
+  if (frame.Empty()) return;
+
+  Rect view = camera.ViewRect(texture.Width(), texture.Height());
+  const int tw = texture.Width(), th = texture.Height();
+  std::vector<uint8_t> out(static_cast<size_t>(tw) * th * 4, 0);
+  for (int ty = 0; ty < th; ++ty) {
+    float sy = view.YMax() - (static_cast<float>(ty) + 0.5f) * view.height / static_cast<float>(th);
+    int y = static_cast<int>(std::floor(sy));
+    for (int tx = 0; tx < tw; ++tx) {
+      float sx = view.x + (static_cast<float>(tx) + 0.5f) * view.width / static_cast<float>(tw);
+      int x = static_cast<int>(std::floor(sx));
+      if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) continue;
+      text::Color c = frame.AtScreen(x, y);
+      uint8_t* p = &out[(static_cast<size_t>(ty) * tw + tx) * 4];
+      p[0] = c.r;
+      p[1] = c.g;
+      p[2] = c.b;
+      p[3] = c.a;
+    }
+  }
+  texture.SetPixels(std::move(out));
 }
 
 PixelBuffer Renderer::CaptureFrame() {

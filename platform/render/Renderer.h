@@ -33,6 +33,8 @@ struct SDL_Texture;
 struct SDL_Window;
 
 namespace sl {
+class Camera;
+class RenderTexture;
 class Scene;
 class Screen;
 }  // namespace sl
@@ -50,6 +52,9 @@ struct RendererOptions {
   int height = 1280;
   // Pictures (sprites) are looked up under this folder by asset path.
   std::string contentRoot = "content";
+  // Pixels per layout unit that SVG pictures are rasterised at (the frame is
+  // drawn at the logical size, so 1 unless a caller draws larger).
+  float pictureScale = 1.0f;
   // Font files tried in order; empty: a font shipped under the content root,
   // then the CJK fonts Debian installs (GlyphCache::DefaultFontFiles).
   std::vector<std::string> fontFiles;
@@ -111,6 +116,12 @@ class Renderer {
   bool PumpInput(InputSink& sink);
   // How window points map to the logical screen now.
   ViewportMapping Mapping() const;
+
+  // Renders what `camera` sees (the objects under its parent, in the
+  // rectangle Camera::ViewRect gives) into `texture`'s pixels. Installed as
+  // the camera render hook by the renderer made last; a run without a
+  // renderer keeps only the record of the request.
+  void RenderCamera(Camera& camera, RenderTexture& texture);
 
   SDL_Window* NativeWindow() const { return window_; }
   SDL_Renderer* NativeRenderer() const { return renderer_; }

@@ -16,10 +16,10 @@ text::Color ToBytes(const Color& c) {
   return text::Color::Rgba(b.r, b.g, b.b, b.a);
 }
 
-void AppendMesh(const UIDrawItem& item, const std::string& sprite, DrawList& out) {
+void AppendMesh(const UIDrawItem& item, const std::string& sprite, DrawList& out, const UIMesh* given = nullptr) {
   UIMesh own;
-  const UIMesh* mesh = &item.mesh;
-  if (mesh->vertices.empty() && item.graphic) {
+  const UIMesh* mesh = given ? given : &item.mesh;
+  if (!given && mesh->vertices.empty() && item.graphic) {
     item.graphic->PopulateMesh(own);
     mesh = &own;
   }
@@ -31,10 +31,14 @@ void AppendMesh(const UIDrawItem& item, const std::string& sprite, DrawList& out
   k.a *= item.groupAlpha;
   MeshCommand cmd;
   cmd.sprite = sprite;
+  if (!given) cmd.texture = item.texture;
+  const bool turned = t.DrawnRotated();
   cmd.vertices.reserve(mesh->vertices.size());
   for (const UIVertex& v : mesh->vertices) {
     Color c = Color::FromBytes(v.color.r, v.color.g, v.color.b, v.color.a) * k;
-    cmd.vertices.push_back({t.LocalPointToScreenPoint(v.position), v.uv, ToBytes(c)});
+    Vec2 p = t.LocalPointToScreenPoint(v.position);
+    if (turned) p = t.TurnForDrawing(p);
+    cmd.vertices.push_back({p, v.uv, ToBytes(c)});
   }
   cmd.indices = mesh->indices;
   out.Mesh(std::move(cmd));
@@ -60,11 +64,15 @@ void SceneDrawer::Build(const Scene& scene, DrawList& out) const {
 }
 
 void SceneDrawer::Append(UIDrawItem& item, DrawList& out) {
+  const bool turned = item.graphic && item.graphic->Transform().DrawnRotated();
   switch (item.kind) {
+    case UIDrawKind::Parts:
+      for (const UIDrawPart& part : item.parts) AppendMesh(item, part.sprite, out, &part.mesh);
+      return;
     case UIDrawKind::Plain:
       // A plain graphic is one quad over its rectangle unless it shapes its
       // own mesh.
-      if (item.mesh.VertexCount() == 4 && item.mesh.TriangleCount() == 2) {
+      if (!turned && item.mesh.VertexCount() == 4 && item.mesh.TriangleCount() == 2) {
         out.Fill(item.rect, ToBytes(item.color));
       } else {
         AppendMesh(item, {}, out);
@@ -73,14 +81,15 @@ void SceneDrawer::Append(UIDrawItem& item, DrawList& out) {
     case UIDrawKind::Image: {
       // Partly filled images, and kinds of image that shape their own mesh
       // (a circle, say), are drawn from the mesh.
-      bool ownShape = item.graphic && typeid(*item.graphic) != typeid(Image);
-      if (ownShape || item.imageType == ImageType::Filled) {
+      bool ownShape = item.graphic && typeid(*item.graphic) != typeid(Image) && !item.texture;
+      if (ownShape || turned || item.imageType == ImageType::Filled) {
         AppendMesh(item, item.sprite, out);
         return;
       }
       SpriteCommand cmd;
       cmd.rect = item.rect;
       cmd.sprite = item.sprite;
+      cmd.texture = item.texture;
       if (item.spriteUV.width > 0 && item.spriteUV.height > 0) cmd.uv = item.spriteUV;
       cmd.color = ToBytes(item.color);
       cmd.sliced = item.imageType == ImageType::Sliced;

@@ -47,14 +47,32 @@ bool Camera::Render() {
 
 void Camera::SetRenderHook(RenderHook hook) { Hook() = std::move(hook); }
 
+bool Camera::HasRenderHook() { return static_cast<bool>(Hook()); }
+
+void RenderTexture::SetPixels(std::vector<uint8_t> rgba) {
+  static uint64_t serial = 0;
+  pixels_ = std::move(rgba);
+  version_ = ++serial;
+}
+
+Rect Camera::ViewRect(int width, int height) const {
+  Vec2 centre = Owner().Transform().WorldPosition();
+  float k = pixelsPerUnit_ > 0 ? pixelsPerUnit_ : 1.f;
+  float h = 2.f * orthographicSize_ * k;
+  float w = height > 0 ? h * static_cast<float>(width) / static_cast<float>(height) : h;
+  return Rect(centre.x - w / 2, centre.y - h / 2, w, h);
+}
+
 void Camera::ReadSettings(const json::Json& settings) {
   ReadFloat(settings, "orthographicSize", orthographicSize_);
   ReadFloat(settings, "z", z_);
+  ReadFloat(settings, "pixelsPerUnit", pixelsPerUnit_);
 }
 
 void Camera::WriteSettings(json::Json& settings) const {
   settings["orthographicSize"] = json::FloatForJson(orthographicSize_);
   settings["z"] = json::FloatForJson(z_);
+  settings["pixelsPerUnit"] = json::FloatForJson(pixelsPerUnit_);
 }
 
 }  // namespace sl

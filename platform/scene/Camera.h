@@ -6,13 +6,16 @@
 //
 // Render() draws through the render hook a renderer installs (a headless run
 // has none: the texture then only records the frame it was asked for, so its
-// owner can see that it was rendered, from where and at what size).
+// owner can see that it was rendered, from where and at what size). A
+// camera sees what lies under its own parent object (its siblings and their
+// children), not the forms above.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Geometry.h"
 
 namespace sl {
 
@@ -26,6 +29,11 @@ class RenderTexture {
   int Height() const { return height_; }
   std::vector<uint8_t>& Pixels() { return pixels_; }
   const std::vector<uint8_t>& Pixels() const { return pixels_; }
+  // Changes whenever new pixels are put in (never the same for two textures),
+  // so a renderer knows when to upload them again.
+  uint64_t Version() const { return version_; }
+  // Puts in new pixels (RGBA8, rows from the top, Width x Height).
+  void SetPixels(std::vector<uint8_t> rgba);
 
   // Frames rendered into it so far, and how the last one was taken.
   int RenderCount() const { return renderCount_; }
@@ -39,6 +47,7 @@ class RenderTexture {
   int width_;
   int height_;
   std::vector<uint8_t> pixels_;
+  uint64_t version_ = 0;
   int renderCount_ = 0;
   float lastSize_ = 0.f;
   float lastX_ = 0.f;
@@ -69,6 +78,14 @@ class Camera : public Cloneable<Camera, Component> {
 
   // Installed by a renderer; empty by default.
   static void SetRenderHook(RenderHook hook);
+  static bool HasRenderHook();
+
+  // Screen pixels per scene unit: the camera sees a rectangle centred on its
+  // object, 2 x orthographicSize units high, as wide as its texture's shape.
+  float PixelsPerUnit() const { return pixelsPerUnit_; }
+  void SetPixelsPerUnit(float k) { pixelsPerUnit_ = k; }
+  // That rectangle on screen for a texture of `width` x `height`.
+  Rect ViewRect(int width, int height) const;
 
   // Settings: "orthographicSize", "z".
   void ReadSettings(const json::Json& settings) override;
@@ -77,6 +94,7 @@ class Camera : public Cloneable<Camera, Component> {
  private:
   float orthographicSize_ = 5.f;
   float z_ = -10.f;
+  float pixelsPerUnit_ = 1.f;
   std::shared_ptr<RenderTexture> targetTexture_;
 };
 

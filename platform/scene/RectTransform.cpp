@@ -1,5 +1,6 @@
 #include "platform/scene/RectTransform.h"
 
+#include <cmath>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -144,6 +145,26 @@ Vec2 RectTransform::LocalPointToScreenPoint(Vec2 localPoint) const {
   return WorldPosition() + Vec2::Scale(WorldScale(), localPoint);
 }
 
+bool RectTransform::DrawnRotated() const {
+  for (const GameObject* o = &Owner(); o; o = o->Parent()) {
+    if (o->Transform().localRotation_ != 0.0f) return true;
+  }
+  return false;
+}
+
+Vec2 RectTransform::TurnForDrawing(Vec2 p) const {
+  for (const GameObject* o = &Owner(); o; o = o->Parent()) {
+    const RectTransform& t = o->Transform();
+    if (t.localRotation_ == 0.0f) continue;
+    Vec2 c = t.WorldPosition();
+    double r = t.localRotation_ * 3.14159265358979323846 / 180.0;
+    float cs = static_cast<float>(std::cos(r)), sn = static_cast<float>(std::sin(r));
+    Vec2 d = p - c;
+    p = Vec2{c.x + cs * d.x - sn * d.y, c.y + sn * d.x + cs * d.y};
+  }
+  return p;
+}
+
 bool RectTransform::Contains(Vec2 screenPoint) const { return WorldRect().Contains(screenPoint); }
 
 void RectTransform::ReadSettings(const json::Json& settings) {
@@ -155,6 +176,14 @@ void RectTransform::ReadSettings(const json::Json& settings) {
   ReadVec(settings, "anchoredPosition", anchoredPosition_, owner);
   ReadVec(settings, "sizeDelta", sizeDelta_, owner);
   ReadVec(settings, "localScale", localScale_, owner);
+  auto rot = settings.find("localRotation");
+  if (rot != settings.end() && !rot->is_null()) {
+    if (rot->is_number() && std::isfinite(rot->get<double>())) {
+      localRotation_ = rot->get<float>();
+    } else {
+      Log::Error("RectTransform of '" + owner + "': 'localRotation' should be a number but is " + rot->dump());
+    }
+  }
 }
 
 void RectTransform::WriteSettings(json::Json& settings) const {
@@ -165,6 +194,7 @@ void RectTransform::WriteSettings(json::Json& settings) const {
   settings["anchoredPosition"] = ToJsonVec(anchoredPosition_);
   settings["sizeDelta"] = ToJsonVec(sizeDelta_);
   settings["localScale"] = ToJsonVec(localScale_);
+  if (localRotation_ != 0.0f) settings["localRotation"] = json::FloatForJson(localRotation_);
 }
 
 }  // namespace sl

@@ -10,7 +10,9 @@
 //   - anchoredPosition is where the pivot sits relative to the point of the
 //     anchor rectangle at the pivot fraction;
 //   - localScale scales the rectangle and everything under it about the pivot.
-// Rotation is not modelled. All coordinates are screen pixels with the origin
+// A rotation (degrees, counter-clockwise about the pivot) turns what is
+// drawn of the object and everything under it; layout, rectangles and
+// hit-tests keep the unturned rectangle. All coordinates are screen pixels with the origin
 // at the bottom-left and y up (Geometry.h). A root object's parent rectangle
 // is the whole screen, (0, 0) to (width, height).
 #include <array>
@@ -44,6 +46,13 @@ class RectTransform final : public Component {
   void SetAnchoredPosition(Vec2 v) { anchoredPosition_ = v; }
   void SetSizeDelta(Vec2 v) { sizeDelta_ = v; }
   void SetLocalScale(Vec2 v) { localScale_ = v; }
+  float LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  // Whether this object or one above it is turned.
+  bool DrawnRotated() const;
+  // A screen point of the unturned layout where it is drawn, every turn of
+  // this object and those above applied (innermost first).
+  Vec2 TurnForDrawing(Vec2 screenPoint) const;
 
   // Anchors (0, 0)-(1, 1), position 0, size difference 0: covers the parent.
   void StretchToParent();
@@ -81,7 +90,7 @@ class RectTransform final : public Component {
   std::unique_ptr<Component> Clone() const override;
   // Settings: "anchorMin", "anchorMax", "pivot", "anchoredPosition",
   // "sizeDelta", "localScale", each [x, y] (an {"x": .., "y": ..} object is
-  // read too).
+  // read too), and "localRotation" (degrees).
   void ReadSettings(const json::Json& settings) override;
   void WriteSettings(json::Json& settings) const override;
 
@@ -94,6 +103,7 @@ class RectTransform final : public Component {
     anchoredPosition_ = other.anchoredPosition_;
     sizeDelta_ = other.sizeDelta_;
     localScale_ = other.localScale_;
+    localRotation_ = other.localRotation_;
   }
 
   struct Placement {
@@ -112,6 +122,7 @@ class RectTransform final : public Component {
   Vec2 anchoredPosition_{0.0f, 0.0f};
   Vec2 sizeDelta_{100.0f, 100.0f};
   Vec2 localScale_{1.0f, 1.0f};
+  float localRotation_ = 0.0f;
 };
 
 }  // namespace sl

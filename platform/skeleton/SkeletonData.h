@@ -24,6 +24,31 @@
 //     ]
 //   }
 //
+// Figures that move add (all optional, older files read as before):
+//
+//     "bones": [                                   (parents before children)
+//       { "name": "root" },
+//       { "name": "head", "parent": "root", "x": 0, "y": 120,
+//         "rotation": 0, "scaleX": 1, "scaleY": 1 }, ...
+//     ],
+//     slots:       "bone": "head"                  (default: the figure's origin)
+//     attachments: "x", "y", "width", "height", "rotation"
+//                  (the picture's centre, size and turn on its bone; in a
+//                  slot's setup attachment they stand beside "attachment")
+//     animations:  "bones": { "head": {
+//                     "translate": [ { "time": 0, "x": 0, "y": 0 }, ... ],
+//                     "rotate":    [ { "time": 0, "angle": 0 }, ... ],
+//                     "scale":     [ { "time": 0, "x": 1, "y": 1 }, ... ] } },
+//                  "slots": { "face": {
+//                     "attachment": [ { "time": 0, "name": "face_plain" }, ... ] } }
+//
+// Units are skeleton units, y up, angles in degrees counter-clockwise. Key
+// values are offsets from the setup pose (translate, rotate) or factors of it
+// (scale), interpolated linearly between keys; an attachment key holds until
+// the next. A slot, skin or timeline that names a bone or slot the figure
+// does not have is an error, and so is an attachment key that names an
+// attachment no skin or setup pose gives that slot.
+//
 // A slot's "attachment" is its setup attachment (absent or empty: the slot
 // shows nothing in the setup pose); its "path" is that attachment's image and
 // defaults to the attachment name. Image paths are relative paths under the
@@ -45,15 +70,53 @@
 
 namespace sl {
 
+struct BoneData {
+  std::string name;
+  int index = 0;
+  int parent = -1;  // -1: the figure's origin
+  float x = 0.0f;
+  float y = 0.0f;
+  float rotation = 0.0f;
+  float scaleX = 1.0f;
+  float scaleY = 1.0f;
+};
+
 struct SlotData {
   std::string name;
   int index = 0;                    // place in the draw order
+  int bone = -1;                    // -1: the figure's origin
   std::optional<Attachment> setup;  // none: empty in the setup pose
+};
+
+// One timeline key: (time, a, b); rotate keys use `a` alone.
+struct CurveKey {
+  double time = 0.0;
+  float a = 0.0f;
+  float b = 0.0f;
+};
+
+struct BoneTimeline {
+  int bone = 0;
+  std::vector<CurveKey> translate;
+  std::vector<CurveKey> rotate;
+  std::vector<CurveKey> scale;
+};
+
+struct AttachmentKey {
+  double time = 0.0;
+  std::string name;  // empty: the slot shows nothing
+};
+
+struct SlotTimeline {
+  int slot = 0;
+  std::vector<AttachmentKey> attachment;
 };
 
 struct AnimationData {
   std::string name;
   double duration = 0.0;
+  std::vector<BoneTimeline> bones;
+  std::vector<SlotTimeline> slots;
 };
 
 class SkeletonData {
@@ -65,6 +128,8 @@ class SkeletonData {
   static std::shared_ptr<const SkeletonData> Load(const std::string& path, std::string* error = nullptr);
 
   const std::string& Name() const { return name_; }
+  const std::vector<BoneData>& Bones() const { return bones_; }
+  const BoneData* FindBone(std::string_view name) const;
   const std::vector<SlotData>& Slots() const { return slots_; }
   const SlotData* FindSlot(std::string_view name) const;
   int FindSlotIndex(std::string_view name) const;  // -1 when absent
@@ -78,6 +143,7 @@ class SkeletonData {
 
  private:
   std::string name_;
+  std::vector<BoneData> bones_;
   std::vector<SlotData> slots_;
   std::vector<Skin> skins_;
   std::vector<AnimationData> animations_;

@@ -5,8 +5,13 @@
 // What a slot shows (what a renderer draws, in slot order):
 //   1. an attachment set on the slot by hand (SetAttachment), until the next
 //      SetSlotsToSetupPose;
-//   2. otherwise the current skin's attachment for the slot;
-//   3. otherwise the slot's setup attachment, or nothing.
+//   2. otherwise the attachment the animations' keys give it now (a later
+//      track over an earlier one);
+//   3. otherwise the current skin's attachment for the slot;
+//   4. otherwise the slot's setup attachment, or nothing.
+//
+// Bones take the setup pose moved by the animations' timelines at each
+// track's time; Pictures() gives where each shown attachment's corners are.
 // So a skin change shows at once, and SetSlotsToSetupPose puts every slot
 // back to what the skin and the setup pose give.
 //
@@ -33,6 +38,36 @@ struct TrackEntry {
   double time = 0.0;        // seconds into the current pass, 0 .. duration
   int completedLoops = 0;   // passes finished so far
   bool complete = false;    // a non-looping animation reached its end
+};
+
+// A point in skeleton units, y up.
+struct SkeletonPoint {
+  float x = 0.0f;
+  float y = 0.0f;
+};
+
+// A bone's place in the figure: world = [a b; c d] * local + (x, y).
+struct BoneWorld {
+  float a = 1.0f, b = 0.0f, c = 0.0f, d = 1.0f;
+  float x = 0.0f, y = 0.0f;
+  SkeletonPoint Apply(SkeletonPoint p) const { return {a * p.x + b * p.y + x, c * p.x + d * p.y + y}; }
+};
+
+// A bone's own pose now (setup plus animation).
+struct BonePose {
+  float x = 0.0f;
+  float y = 0.0f;
+  float rotation = 0.0f;
+  float scaleX = 1.0f;
+  float scaleY = 1.0f;
+};
+
+// One shown attachment: its corners bottom-left, top-left, top-right,
+// bottom-right in the figure's space.
+struct SlotPicture {
+  const SlotData* slot = nullptr;
+  const Attachment* attachment = nullptr;
+  SkeletonPoint corners[4];
 };
 
 struct DrawnSlot {
@@ -77,6 +112,13 @@ class SkeletonInstance {
   // Every slot in draw order with what it shows.
   std::vector<DrawnSlot> DrawOrder() const;
 
+  // A bone's pose now; the setup pose of nothing for an unknown name.
+  BonePose GetBonePose(std::string_view bone) const;
+  // Every bone's place, in bone order.
+  std::vector<BoneWorld> BoneWorlds() const;
+  // Every shown attachment in draw order, placed.
+  std::vector<SlotPicture> Pictures() const;
+
   // Starts the named animation on `track` (0 or more) from its beginning.
   // False (with a warning, the track unchanged) for an unknown name or a
   // negative track.
@@ -98,6 +140,9 @@ class SkeletonInstance {
   std::vector<bool> hasOverride_;
   std::vector<std::optional<TrackEntry>> tracks_;
   CompleteHandler onComplete_;
+
+  BonePose PoseOf(int bone) const;
+  const Attachment* Resolve(const SlotData& slot, std::string_view attachmentName) const;
 };
 
 }  // namespace sl

@@ -8,9 +8,24 @@
 
 namespace sl {
 
+// Where an attachment's picture sits: its centre relative to the slot's
+// bone, its size and its own turn, in skeleton units (y up). A picture
+// without a size is drawn kDefaultSide units square.
+struct AttachmentPlacement {
+  static constexpr float kDefaultSide = 100.0f;
+  float x = 0.0f;
+  float y = 0.0f;
+  float width = 0.0f;
+  float height = 0.0f;
+  float rotation = 0.0f;  // degrees, counter-clockwise
+
+  friend bool operator==(const AttachmentPlacement&, const AttachmentPlacement&) = default;
+};
+
 struct Attachment {
   std::string name;
   std::string path;  // the image, relative to the content root
+  AttachmentPlacement placement;
 
   friend bool operator==(const Attachment&, const Attachment&) = default;
 };

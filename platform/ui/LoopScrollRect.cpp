@@ -243,6 +243,14 @@ void LoopScrollRect::ReturnCell(int idx) {
   GameObject* cell = b.cell.Get();
   // A cell destroyed by someone else is simply forgotten.
   if (!cell || cell->IsDestroyed() || !b.source) return;
+  for (Component* c : cell->Components()) {
+    if (c->IsDestroyed()) continue;
+    if (auto* sc = dynamic_cast<IScrollCell*>(c)) {
+      std::string at = "ScrollCellReturn of '" + cell->Path() + "'";
+      Runtime::Guard(at.c_str(), [&] { sc->ScrollCellReturn(); });
+    }
+  }
+  if (cell->IsDestroyed()) return;
   std::string where = "cell source of scroll list '" + Owner().Path() + "'";
   Runtime::Guard(where.c_str(), [&] { b.source->ReturnCell(*this, cell); });
 }

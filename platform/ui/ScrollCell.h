@@ -14,6 +14,10 @@ class IScrollCell {
  public:
   virtual ~IScrollCell() = default;
   virtual void ScrollCellIndex(int idx) = 0;
+  // Called once when the list gives the cell back to its source (scrolled
+  // out, the count shrunk, the list cleared), before the source takes it:
+  // the place to let go of what the item's binding started.
+  virtual void ScrollCellReturn() {}
 };
 
 // Supplies and takes back cell objects. The list returns each cell it took

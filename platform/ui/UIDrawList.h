@@ -4,6 +4,7 @@
 // read the same list, so what is drawn is what is hit-tested.
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +22,16 @@ class GameObject;
 class Graphic;
 class Scene;
 
-enum class UIDrawKind { Plain = 0, Image, Text };
+class RenderTexture;
+
+enum class UIDrawKind { Plain = 0, Image, Text, Parts };
+
+// One picture of a graphic drawn in several (a skeleton figure's slots):
+// triangles in the graphic's own space, textured by `sprite`.
+struct UIDrawPart {
+  std::string sprite;
+  UIMesh mesh;
+};
 
 struct UIDrawItem {
   UIDrawKind kind = UIDrawKind::Plain;
@@ -40,11 +50,15 @@ struct UIDrawItem {
 
   // Images.
   std::string sprite;
+  std::shared_ptr<const RenderTexture> texture;  // a raw image's texture
   Rect spriteUV;
   ImageType imageType = ImageType::Simple;
   std::array<float, 4> border{0.0f, 0.0f, 0.0f, 0.0f};
   float fillAmount = 1.0f;
   FillMethod fillMethod = FillMethod::Horizontal;
+
+  // Pictures drawn one after the other (UIDrawKind::Parts).
+  std::vector<UIDrawPart> parts;
 
   // Texts.
   std::string text;

@@ -14,8 +14,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/LayoutElement.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/LoopScrollRect.h"
 #include "platform/ui/Mask.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/SkeletonGraphic.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -58,6 +62,13 @@ void RegisterWidgetTypes() {
     RegisterOnce<HitTestFilter>("HitTestFilter");
     RegisterOnce<DragPassThrough>("DragPassThrough");
     RegisterOnce<LoopScrollRect>("LoopScrollRect");
+    RegisterOnce<RawImage>("RawImage");
+    RegisterOnce<SkeletonGraphic>("SkeletonGraphic");
+    RegisterOnce<ScrollRect>("ScrollRect");
+    RegisterOnce<VerticalLayoutGroup>("VerticalLayoutGroup");
+    RegisterOnce<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+    RegisterOnce<GridLayoutGroup>("GridLayoutGroup");
+    RegisterOnce<ContentSizeFitter>("ContentSizeFitter");
   });
 }
 

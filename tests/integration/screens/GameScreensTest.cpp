@@ -231,8 +231,9 @@ TEST_F(GameScreens, LoadingBarThenTestLoginFormThenADialogOverIt) {
     EXPECT_TRUE(Near(frame.AtScreen(static_cast<int>(track.x + track.width) - 5, y), Hex(kBarTrack), 6));
     int filled = CountNear(frame, Rect(track.x, static_cast<float>(y), track.width, 1), Hex(kBarFill), 6);
     EXPECT_NEAR(filled, track.width * value, 3);
-    EXPECT_TRUE(Near(frame.AtScreen(20, 1260), Hex(kLoadingBg), 4)) << Describe(frame.AtScreen(20, 1260));
-    EXPECT_TRUE(Near(frame.AtScreen(360, 640), Hex(kLoadingBg), 4));
+    // The background is its picture (lavender walls), not the flat colour.
+    EXPECT_FALSE(Near(frame.AtScreen(20, 1260), Hex(kLoadingBg), 4)) << Describe(frame.AtScreen(20, 1260));
+    EXPECT_LT(CountNear(frame, Rect(0, 0, 720, 1280), Hex(kLoadingBg), 2), 720 * 1280 / 10);
   }
 
   // (b) The test login form, once it has faded in; the loading screen is gone.
@@ -304,9 +305,9 @@ TEST_F(GameScreens, LoadingBarThenTestLoginFormThenADialogOverIt) {
     EXPECT_TRUE(Near(frame.AtScreen(20, 20), UnderMask(Hex(kLoginBg)), 6));
     EXPECT_EQ(CountNear(frame, Rect(0, 0, 720, panel.y), Hex(kLoginBg), 6), 0) << "undarkened login form below";
     // The dialog itself is not darkened.
-    EXPECT_TRUE(Near(frame.AtScreen(static_cast<int>(panel.x) + 8, static_cast<int>(panel.Center().y)),
+    EXPECT_TRUE(Near(frame.AtScreen(static_cast<int>(panel.x) + 20, static_cast<int>(panel.Center().y)),
                      Hex(0xF4EEE6), 6))
-        << Describe(frame.AtScreen(static_cast<int>(panel.x) + 8, static_cast<int>(panel.Center().y)));
+        << Describe(frame.AtScreen(static_cast<int>(panel.x) + 20, static_cast<int>(panel.Center().y)));
   }
 }
 
@@ -319,9 +320,13 @@ TEST_F(GameScreens, ReleaseLoginFormWithItsAgeNoticeAndAToast) {
   sl::GameObject& form = login->Owner();
   const Rect screenRect(0, 0, 720, 1280);
   constexpr uint32_t kReleaseBg = 0xF4E2D8;
+  Color bgCorner;
   {
     PixelBuffer frame = Shot("release-login");
-    EXPECT_TRUE(Near(frame.AtScreen(20, 640), Hex(kReleaseBg), 4)) << Describe(frame.AtScreen(20, 640));
+    // The background is its picture, not the flat colour it falls back to.
+    EXPECT_FALSE(Near(frame.AtScreen(20, 640), Hex(kReleaseBg), 4)) << Describe(frame.AtScreen(20, 640));
+    EXPECT_LT(CountNear(frame, Rect(0, 0, 720, 1280), Hex(kReleaseBg), 2), 720 * 1280 / 10);
+    bgCorner = frame.AtScreen(20, 20);
     EXPECT_GT(InkIn(frame, form, "TrParent/TxGameName"), 1500) << "星光之路";
     EXPECT_GT(InkIn(frame, form, "TrParent/TxSlogan"), 300);
     EXPECT_GT(InkIn(frame, form, "TrParent/TxNotice"), 300);
@@ -353,8 +358,8 @@ TEST_F(GameScreens, ReleaseLoginFormWithItsAgeNoticeAndAToast) {
     EXPECT_TRUE(panel.Contains(ok.Center()));
     EXPECT_TRUE(Near(frame.AtScreen(static_cast<int>(ok.x) + 8, static_cast<int>(ok.Center().y)), Hex(kLoginButton), 6))
         << Describe(frame.AtScreen(static_cast<int>(ok.x) + 8, static_cast<int>(ok.Center().y)));
-    EXPECT_TRUE(Near(frame.AtScreen(20, 20), UnderMask(Hex(kReleaseBg)), 6)) << Describe(frame.AtScreen(20, 20));
-    EXPECT_EQ(CountNear(frame, screenRect, Hex(kReleaseBg), 4), 0) << "the form shows through undarkened";
+    EXPECT_TRUE(Near(frame.AtScreen(20, 20), UnderMask(bgCorner), 6)) << Describe(frame.AtScreen(20, 20));
+    EXPECT_EQ(CountNear(frame, screenRect, bgCorner, 4), 0) << "the form shows through undarkened";
   }
   ASSERT_TRUE(driver.Click(notice->Owner().Find("BtnOk")));
   ASSERT_TRUE(StepUntil([&] { return !game::UIExtension::HasUIForm(*game::MainGame::UI(), game::UIType::UserTipsUI); },

@@ -140,8 +140,10 @@ xdotool mousemove --window "$wid" "$bx" "$by" click 1 || fail "xdotool could not
 logged_in() { grep -q "登录成功" "$tmp/data/current.log" 2>/dev/null; }
 wait_for 20 logged_in || fail "no login after the click (see the log)"
 
-# The game ends by itself after its frames.
-wait_for 40 bash -c "! kill -0 $game_pid 2>/dev/null" || fail "the game did not stop after $frames frames"
+# The game ends by itself after its frames. The main screen draws its
+# pictures, which on a software GL under the sanitizers runs well below 60
+# frames a second: the frames, not the clock, end the run.
+wait_for 70 bash -c "! kill -0 $game_pid 2>/dev/null" || fail "the game did not stop after $frames frames"
 wait "$game_pid"
 rc=$?
 game_pid=""

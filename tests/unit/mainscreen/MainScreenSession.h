@@ -98,9 +98,12 @@ inline void PrepareContent(const fs::path& root) {
                   "children": [{"name": "Bg", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                                 "components": [{"type": "Image", "color": "#FFFFFFFF"}]}]})");
   }
-  // Pictures of the stage (the loader only needs the file to be there).
+  // Pictures of the stage the content does not ship (the loader only needs
+  // the file to be there); a shipped picture is left to be drawn.
   for (const char* picture : {"SceneTextures/1", "RenQiLevelUp/Badge_1", "RenQiLevelUp/Badge_2"}) {
-    WriteFile(root / "Assets/GameResources/Textures" / (std::string(picture) + ".png"), "png");
+    const fs::path base = root / "Assets/GameResources/Textures" / picture;
+    if (fs::exists(fs::path(base.string() + ".svg"))) continue;
+    WriteFile(fs::path(base.string() + ".png"), "png");
   }
 }
 

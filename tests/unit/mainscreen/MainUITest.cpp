@@ -354,10 +354,11 @@ TEST_F(MainScreenTest, TheMainFormIsDrawnOverTheStage) {
     renderer->SaveScreenshot((fs::path(shots) / "MainScreen-MainUI.png").string());
   }
   using sl::text::Color;
-  // The stage's background shows where the HUD leaves room (the message
-  // board's gift row, empty at first), the performer stands on it, and the
-  // HUD's top bar and bottom buttons are drawn over it.
-  EXPECT_GT(rendertest::CountNear(frame, sl::Rect{160, 880, 80, 20}, Color(0xF6, 0xE6, 0xEE, 0xFF), 12), 1500)
+  // The stage's background picture (its wall, a star or two on it) shows
+  // where the HUD leaves room (the message board's gift row, empty at
+  // first), the performer stands on it, and the HUD's top bar and bottom
+  // buttons are drawn over it.
+  EXPECT_GT(rendertest::CountNear(frame, sl::Rect{160, 880, 80, 20}, Color(0xF6, 0xE6, 0xEE, 0xFF), 12), 1200)
       << rendertest::Describe(frame.AtScreen(200, 890));
   EXPECT_GT(rendertest::CountNear(frame, sl::Rect{400, 700, 40, 20}, Color(0xE8, 0xB8, 0xC8, 0xFF), 12), 750)
       << "the performer: " << rendertest::Describe(frame.AtScreen(420, 710));

@@ -3,6 +3,8 @@
 // level-up notice form.
 #include <gtest/gtest.h>
 
+#include "platform/ui/Image.h"
+
 #include <any>
 #include <fstream>
 #include <memory>
@@ -157,8 +159,13 @@ TEST_F(PopularityPageTest, LadderCellsAndScrollPositions) {
   EXPECT_TRUE(cell->Find("RenQiLine")->ActiveSelf());
   EXPECT_EQ(cell->Transform().SizeDelta().x, 196.0f);
   rig.Step(3);
-  // The shipped badges are not among the assets: logged, the image kept.
-  EXPECT_TRUE(sl::Log::CapturedContains("ChengHaoBg加载失败", sl::LogLevel::Warning));
+  // The shipped badge of the cell's level is loaded and shown.
+  EXPECT_FALSE(sl::Log::CapturedContains("ChengHaoBg加载失败", sl::LogLevel::Warning));
+  bool badgeShown = false;
+  for (sl::Image* image : cell->GetComponentsInChildren<sl::Image>(true)) {
+    badgeShown = badgeShown || image->Sprite() == "Assets/GameResources/UIAtlas/MainUI/RenQiLevelBg/RenQi_1.png";
+  }
+  EXPECT_TRUE(badgeShown);
 
   EXPECT_FLOAT_EQ(RenQiInterface::LadderPosition(4, 10), (784.0f - 196) / (1960.0f - 552));
   EXPECT_EQ(RenQiInterface::LadderPosition(7, 10), (7.0f * 196 - 196) / (1960.0f - 552));

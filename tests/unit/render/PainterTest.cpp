@@ -319,6 +319,8 @@ TEST_F(Painter, InlineSpriteUsesItsPictureWhenShipped) {
   WritePicture(content.Path() / "Assets/GameResources/UIAtlas/sprite_3.png", 8, 8, [](int, int) { return kGreen; });
   sl::text::TextStyle style;
   style.fontSize = 40;
+  // In dark text the picture keeps its own colour.
+  style.color = sl::text::Color::Rgba(20, 20, 20, 255);
   TextCommand cmd;
   cmd.layout = sl::text::LayoutText("<sprite=3>", 300, style);
   cmd.topLeft = {0, 300};

@@ -240,3 +240,38 @@ TEST(SoundOutputDevice, FallsBackToTheSilentDriverWhenTheDeviceWillNotOpen) {
 
 }  // namespace
 }  // namespace rendertest
+
+namespace rendertest {
+namespace {
+// The shipped sounds are OGG files while the tables name ".mp3": the asked-for
+// name finds the OGG, and the mixer decodes and plays it.
+TEST(SoundOutputWithManager, AShippedOggAskedForAsMp3Plays) {
+  UseHeadlessDrivers();
+  auto time = std::make_shared<sl::ManualTimeSource>();
+  sl::RuntimeOptions ro;
+  ro.monotonic = time;
+  ro.wall = time;
+  ro.fixedDelta = 0.1;
+  sl::Runtime runtime(ro);
+  sl::ResourceOptions res;
+  res.contentRoot = std::string(SL_SOURCE_DIR) + "/content";
+  res.mode = sl::ResourceMode::Editor;
+  runtime.Emplace<sl::ResourceManager>(runtime, res);
+  auto& sound = runtime.Emplace<sl::SoundManager>(runtime);
+  auto mixer = SdlSoundOutput::Open();
+  ASSERT_NE(mixer, nullptr);
+  SdlSoundOutput* out = mixer.get();
+  sound.SetOutput(std::move(mixer));
+  ASSERT_TRUE(sound.AddSoundGroup("Music", 1));
+  auto id = sound.PlaySound("Assets/GameResources/Music/MainTheme.mp3", "Music", 30, sl::PlaySoundParams{});
+  ASSERT_TRUE(id.has_value());
+  for (int i = 0; i < 3; ++i) {
+    time->Advance(0.1);
+    runtime.Step();
+  }
+  const sl::SoundAgent* agent = sound.GetSoundGroup("Music")->GetSoundAgent(*id);
+  ASSERT_NE(agent, nullptr) << "the OGG loaded under its .mp3 name";
+  EXPECT_TRUE(out->MixerPlaying(agent->Channel()));
+}
+}  // namespace
+}  // namespace rendertest

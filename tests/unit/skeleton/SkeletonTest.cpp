@@ -205,4 +205,107 @@ TEST_F(SkeletonTest, AnimationsLoopOrStopAtTheirEnd) {
   EXPECT_EQ(model.GetCurrent(1), nullptr);
 }
 
+
+// A figure that moves: bones under bones, pictures placed on them, and an
+// idle animation that moves the head and blinks the eyes.
+class FigureTest : public SkeletonTest {
+ protected:
+  void SetUp() override {
+    SkeletonTest::SetUp();
+    figure_ = sl::SkeletonData::Load("tests/fixtures/skeleton/figure.json");
+    ASSERT_TRUE(figure_);
+  }
+  static sl::SkeletonPoint Centre(const sl::SlotPicture& p) {
+    return {(p.corners[0].x + p.corners[2].x) / 2, (p.corners[0].y + p.corners[2].y) / 2};
+  }
+  static const sl::SlotPicture* Find(const std::vector<sl::SlotPicture>& pics, const std::string& slot) {
+    for (const auto& p : pics) {
+      if (p.slot->name == slot) return &p;
+    }
+    return nullptr;
+  }
+  std::shared_ptr<const sl::SkeletonData> figure_;
+};
+
+TEST_F(FigureTest, SetupPosePlacesEachPictureOnItsBone) {
+  sl::SkeletonInstance model(figure_);
+  auto pics = model.Pictures();
+  ASSERT_EQ(pics.size(), 4u);
+  EXPECT_EQ(pics[0].slot->name, "body");  // draw order is slot order
+  EXPECT_EQ(pics[3].slot->name, "eyes");
+  // head bone: torso (0, 40) + (0, 60); the eyes sit 4 above it.
+  EXPECT_FLOAT_EQ(Centre(*Find(pics, "head")).y, 100.0f);
+  EXPECT_FLOAT_EQ(Centre(*Find(pics, "eyes")).y, 104.0f);
+  const auto& body = *Find(pics, "body");
+  EXPECT_FLOAT_EQ(body.corners[0].x, -20.0f);
+  EXPECT_FLOAT_EQ(body.corners[2].y, 80.0f);
+}
+
+TEST_F(FigureTest, TimelinesMoveTurnAndScaleBonesAndSwapAttachments) {
+  sl::SkeletonInstance model(figure_);
+  ASSERT_TRUE(model.SetAnimation(0, "idle", true));
+  model.Update(0.25);
+  EXPECT_FLOAT_EQ(model.GetBonePose("head").x, 15.0f);  // halfway to 30
+  EXPECT_FLOAT_EQ(Centre(*Find(model.Pictures(), "head")).x, 15.0f);
+  model.Update(0.3);  // 0.55: the eyes are shut
+  EXPECT_EQ(model.GetAttachment("eyes"), nullptr);
+  EXPECT_EQ(Find(model.Pictures(), "eyes"), nullptr);
+  model.Update(0.1);  // 0.65: open again
+  ASSERT_NE(model.GetAttachment("eyes"), nullptr);
+  EXPECT_EQ(model.GetAttachment("eyes")->name, "eyes_open");
+  // Set by hand wins over the animation's keys.
+  model.SetAttachment("eyes", "");
+  EXPECT_EQ(model.GetAttachment("eyes"), nullptr);
+
+  // A turn of 45 degrees and a scale of (1.5, 0.75) halfway through "turn":
+  // the head bone (60 above the torso) swings to the upper left.
+  sl::SkeletonInstance turning(figure_);
+  turning.SetAnimation(0, "turn", false);
+  turning.Update(0.5);
+  sl::BonePose torso = turning.GetBonePose("torso");
+  EXPECT_FLOAT_EQ(torso.rotation, 45.0f);
+  EXPECT_FLOAT_EQ(torso.scaleX, 1.5f);
+  EXPECT_FLOAT_EQ(torso.scaleY, 0.75f);
+  sl::SkeletonPoint head = Centre(*Find(turning.Pictures(), "head"));
+  EXPECT_NEAR(head.x, -60.0f * 0.75f * 0.70710678f, 1e-3);
+  EXPECT_NEAR(head.y, 40.0f + 60.0f * 0.75f * 0.70710678f, 1e-3);
+}
+
+TEST_F(FigureTest, ASkinChangesTheSlotsPicture) {
+  sl::SkeletonInstance model(figure_);
+  EXPECT_EQ(Find(model.Pictures(), "shirt")->attachment->path, "figure/shirt_red.svg");
+  model.SetSkin("Green");
+  EXPECT_EQ(Find(model.Pictures(), "shirt")->attachment->path, "figure/shirt_green.svg");
+  EXPECT_FLOAT_EQ(Centre(*Find(model.Pictures(), "shirt")).y, 50.0f);
+}
+
+TEST_F(FigureTest, BonesSlotsAndKeysThatDoNotExistAreRefusedNamingTheFile) {
+  struct Case {
+    const char* json;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {R"({"slots": [{"name": "a", "bone": "arm"}]})", "bone \"arm\" names no bone"},
+      {R"({"bones": [{"name": "b", "parent": "later"}, {"name": "later"}], "slots": []})", "parent \"later\""},
+      {R"({"bones": [{"name": "b"}], "slots": [],
+           "animations": [{"name": "x", "duration": 1, "bones": {"c": {"rotate": []}}}]})",
+       "bone \"c\" names no bone"},
+      {R"({"slots": [{"name": "a"}],
+           "animations": [{"name": "x", "duration": 1, "slots": {"z": {"attachment": []}}}]})",
+       "slot \"z\" names no slot"},
+      {R"({"slots": [{"name": "a", "attachment": "p"}],
+           "animations": [{"name": "x", "duration": 1, "slots": {"a": {"attachment": [{"time": 0, "name": "q"}]}}}]})",
+       "no skin or setup pose has an attachment \"q\""},
+      {R"({"bones": [{"name": "b", "x": "far"}], "slots": []})", "\"x\" must be a number"},
+      {R"({"slots": [{"name": "a", "attachment": "p", "width": -3}]})", "a size must be 0 or more"},
+  };
+  for (const Case& c : cases) {
+    sl::Log::ClearCaptured();
+    std::string error;
+    EXPECT_EQ(sl::SkeletonData::Parse(c.json, &error, "figures/broken.json"), nullptr) << c.json;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_TRUE(sl::Log::CapturedContains("figures/broken.json", sl::LogLevel::Error)) << c.json;
+  }
+}
+
 }  // namespace

@@ -20,8 +20,12 @@ namespace {
 class ProbeCell : public sl::Cloneable<ProbeCell, sl::Behaviour>, public sl::IScrollCell {
  public:
   std::vector<int>* binds = nullptr;
+  std::vector<int>* returned = nullptr;
   std::function<float(int)> height;
   int index = -1;
+  void ScrollCellReturn() override {
+    if (returned) returned->push_back(index);
+  }
   void ScrollCellIndex(int idx) override {
     index = idx;
     Owner().SetName("Cell " + std::to_string(idx));
@@ -85,6 +89,7 @@ class LoopList : public UiTest {
     tmpl->AddComponent<sl::LayoutElement>();
     auto* probe = tmpl->AddComponent<ProbeCell>();
     probe->binds = &binds;
+    probe->returned = &returned;
     source = std::make_shared<CountingSource>(tmpl);
     list->SetCellSource(source);
   }
@@ -111,6 +116,7 @@ class LoopList : public UiTest {
   sl::LoopScrollRect* list = nullptr;
   sl::GameObject* tmpl = nullptr;
   std::vector<int> binds;
+  std::vector<int> returned;
   std::shared_ptr<CountingSource> source;
 };
 
@@ -356,5 +362,30 @@ TEST_F(LoopList, WithoutItsOwnSourceTheListUsesTheOneTheRuntimeProvides) {
   runtime.Provide<sl::ILoopCellSource>(nullptr);
 }
 
+}  // namespace
+}  // namespace uitest_support
+
+namespace uitest_support {
+namespace {
+// A cell hears it is returned once per binding, before its source takes it
+// back: when scrolled out, when the count shrinks and when the list is cleared.
+TEST_F(LoopList, ACellIsToldOnceWhenItIsReturned) {
+  list->totalCount = 20;
+  list->RefillCells();
+  ASSERT_EQ(BoundIndexes(), (Ints{0, 1, 2}));
+  list->SetScrollOffset(250.0f);  // items 0 and 1 leave the view
+  Frame();
+  EXPECT_EQ(returned, (Ints{0, 1}));
+  EXPECT_EQ(source->returns, 2);
+  returned.clear();
+  list->SetTotalCount(3);  // the count shrinks below what is in view
+  Frame();
+  for (int idx : returned) EXPECT_GE(idx, 3);
+  size_t out = list->BoundCount();
+  returned.clear();
+  list->ClearCells();
+  EXPECT_EQ(returned.size(), out);
+  EXPECT_EQ(source->Out(), 0u);
+}
 }  // namespace
 }  // namespace uitest_support
