@@ -219,6 +219,13 @@ bool AnswersOnLoopback(int port, int timeoutMs) {
   return false;
 }
 
+// The game's own connections close first: the server then has no idle
+// client of ours to end, and its stop is immediate.
+void StopLocalServer(sl::Runtime& runtime, gameserver::GameServer* server) {
+  if (auto* web = runtime.Find<sl::WebRequestManager>()) web->CloseConnections();
+  if (server) server->Stop();
+}
+
 // The latest loading progress of the run, for the closing line.
 struct ProgressWatch {
   std::optional<float> last;
@@ -423,7 +430,7 @@ int main(int argc, char** argv) {
   runtime.Provide<sl::sdk::ShareSdk>(nullptr);
   publisherSdk.reset();
   shareSdk.reset();
-  if (localServer) localServer->Stop();
+  StopLocalServer(runtime, localServer.get());
   std::printf("stagelight: stopped after %lld frames; start-up is at %s, last loading progress %s; log: %s\n",
               stepped, where.c_str(), progressText, fileLog.CurrentLogPath().c_str());
   return exitCode;

@@ -1,6 +1,8 @@
 #include "gameserver/ConnectionGate.h"
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -123,6 +125,11 @@ void ConnectionGate::Wake() {
 void ConnectionGate::Adopt(int fd) {
   int flags = ::fcntl(fd, F_GETFL, 0);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  // A reply goes out the moment it is written: without this the body waits
+  // behind the head for the client's delayed acknowledgement (about 40 ms a
+  // request on a reused connection).
+  int one = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   auto c = std::make_unique<Connection>();
   c->fd = fd;
   c->lastActive = Clock::now();

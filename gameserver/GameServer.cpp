@@ -293,6 +293,7 @@ std::unique_ptr<ConnectionGate> GameServer::Impl::MakeGate(GatedHttpServer& http
   g.maxBodyBytes = options.maxBodyBytes * 2 + 4096;
   g.maxConnections = options.maxConnections;
   g.queueLimit = options.queueLimit;
+  g.idleTimeoutMs = std::max(1, options.keepAliveSeconds) * 1000;
   GatedHttpServer* server = &http;
   auto gate = std::make_unique<ConnectionGate>(
       g, [server](int fd, const std::string& request, bool last, const ConnectionGate::Writer& write) {
@@ -778,9 +779,6 @@ int GameServer::Start(const std::string& host, int port) {
   // Bodies a little over the limit are read and refused with a reply of our
   // own; far larger ones are cut off by the library.
   http->set_payload_max_length(s.options.maxBodyBytes * 2 + 4096);
-  // A worker holding an idle keep-alive connection only notices a stop when
-  // its wait ends; a short wait lets the server stop within a second.
-  http->set_keep_alive_timeout(1);
   http->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
     res.status = 500;
     res.set_content(sl::json::Write(game::ServerReplyData{"服务器内部错误", 0}), game::kJsonContentType.data());

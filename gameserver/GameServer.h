@@ -67,6 +67,7 @@ struct GameServerOptions {
   std::size_t maxHeaderCount = 100;        // header lines; more get HTTP 431
   std::size_t maxConnections = 512;        // open at once; then idle ones close, else HTTP 503
   std::size_t queueLimit = 128;            // whole requests waiting for a thread; more get HTTP 503
+  int keepAliveSeconds = 5;               // how long an idle connection waits for its next request
   std::function<int64_t()> clockMs;       // Unix milliseconds; the system clock when empty
 };
 

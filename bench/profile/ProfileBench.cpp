@@ -1,10 +1,12 @@
 // One save of a full player profile through the player-data store (the four
 // save strings, the record's JSON, the local store's commit), against
-// writing the very same bytes straight into the same local store, measured
-// alternately in the same run. The counter "vs_raw" is the save's time over
-// the raw write's: what the profile's text building costs on top of the
-// disk work both must do.
+// writing the very same bytes straight into SQLite in one transaction with
+// the local store's pragmas, measured alternately in the same run. The
+// counter "vs_raw" is the save's time over the raw write's: what the
+// profile's text building and the store cost on top of the disk work both
+// must do.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -40,6 +42,38 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// The baseline: a plain SQLite connection with the store's pragmas and table.
+class RawDb {
+ public:
+  explicit RawDb(const std::string& path) {
+    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("open failed");
+    Exec("PRAGMA journal_mode=WAL");
+    Exec("PRAGMA synchronous=FULL");
+    Exec("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value BLOB)");
+    sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv (key, kind, value) VALUES (?1, 1, ?2)", -1, &upsert_, nullptr);
+  }
+  ~RawDb() {
+    sqlite3_finalize(upsert_);
+    sqlite3_close(db_);
+  }
+  void Exec(const char* sql) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
+  }
+  bool Write(const std::string& key, const std::string& value) {
+    Exec("BEGIN IMMEDIATE");
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_blob64(upsert_, 2, value.data(), value.size(), SQLITE_STATIC);
+    bool ok = sqlite3_step(upsert_) == SQLITE_DONE;
+    sqlite3_reset(upsert_);
+    Exec("COMMIT");
+    return ok;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+};
+
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // A profile as a player's is after a while: every attribute of a new player,
@@ -69,7 +103,7 @@ void BM_PlayerProfileSave(benchmark::State& state) {
   store.AccountId = 5301;
   auto* profile = static_cast<game::PlayerProfile*>(store.add(FullProfile()));
   const std::string key = store.LocalKey(game::UserDataType::PlayerProfile);
-  const std::string rawKey = key + ".raw";
+  RawDb raw(dir.File("raw.db"));
 
   double saveTotal = 0;
   double rawTotal = 0;
@@ -84,11 +118,10 @@ void BM_PlayerProfileSave(benchmark::State& state) {
       return Since(t);
     };
     auto runRaw = [&] {
-      // The same bytes the save just wrote, straight into the store.
+      // The same bytes the save just wrote, straight into SQLite.
       const std::string text = store.SavedText(game::UserDataType::PlayerProfile);
       auto t = Clock::now();
-      kv.SetString(rawKey, text);
-      if (!kv.Flush()) state.SkipWithError("flush failed");
+      if (!raw.Write(key, text)) state.SkipWithError("raw write failed");
       return Since(t);
     };
     double s = 0;

@@ -37,13 +37,14 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// Ten record-sized JSON texts of 2 to 8 KB, as the player records are.
+// Ten JSON texts of the sizes of a returning player's ten records (about
+// 3 KB together; bench_game saves the real ones).
 std::vector<std::string> Records(int generation) {
+  static constexpr std::size_t kSizes[10] = {954, 231, 303, 664, 112, 115, 192, 136, 192, 158};
   std::vector<std::string> out;
-  for (int i = 0; i < 10; ++i) {
+  for (std::size_t size : kSizes) {
     std::string json = "{\"Version\":" + std::to_string(generation) + ",\"StrInt\":\"";
-    const std::size_t size = 2048 + static_cast<std::size_t>(i) * 640;
-    for (int n = 0; json.size() < size; ++n) json += std::to_string(1000 + n) + "," + std::to_string(n * 7 + generation) + "|";
+    for (int n = 0; json.size() + 2 < size; ++n) json += std::to_string(1000 + n) + "," + std::to_string(n * 7 + generation) + "|";
     json += "\"}";
     out.push_back(std::move(json));
   }

@@ -163,6 +163,22 @@ void CurlWebTransport::Poll(std::vector<WebTransportReply>& finished) {
     transfers_.erase(id);
     finished.push_back(std::move(reply));
   }
+  if (closeWhenIdle_ && transfers_.empty()) Reopen();
+}
+
+void CurlWebTransport::CloseIdleConnections() {
+  if (transfers_.empty()) {
+    Reopen();
+  } else {
+    closeWhenIdle_ = true;
+  }
+}
+
+void CurlWebTransport::Reopen() {
+  closeWhenIdle_ = false;
+  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  multi_ = curl_multi_init();
+  if (!multi_) Log::Error("libcurl: cannot create a multi handle; every web request will fail");
 }
 
 void CurlWebTransport::Cancel(int id) {

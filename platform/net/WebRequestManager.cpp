@@ -57,6 +57,14 @@ WebRequestManager::~WebRequestManager() {
   transport_.reset();
 }
 
+void WebRequestManager::CloseConnections() {
+  for (const auto& [id, request] : inFlight_) transport_->Cancel(id);
+  inFlight_.clear();
+  waiting_.clear();
+  finished_.clear();
+  transport_->CloseIdleConnections();
+}
+
 void WebRequestManager::SetSettings(WebRequestSettings settings) {
   const WebRequestSettings defaults;
   if (!(settings.timeoutSeconds > 0.0)) {

@@ -84,6 +84,10 @@ class WebRequestManager {
   std::size_t InFlightCount() const { return inFlight_.size(); }
 
   WebTransport& Transport() { return *transport_; }
+  // For the game's exit: abandons every request waiting or in flight (no
+  // listener hears of it) and closes the connections kept alive, so that a
+  // server stopped next finds no client of this game still connected.
+  void CloseConnections();
 
  private:
   struct Request {

@@ -57,6 +57,10 @@ class WebTransport {
   virtual void Poll(std::vector<WebTransportReply>& finished) = 0;
   // Abandons a transfer; it is never reported afterwards.
   virtual void Cancel(int id) = 0;
+  // Closes the connections kept open for later requests, once no transfer
+  // uses them any more. A server that is about to stop then has no idle
+  // client left to wait for.
+  virtual void CloseIdleConnections() {}
 };
 
 }  // namespace sl

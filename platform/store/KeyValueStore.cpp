@@ -50,21 +50,29 @@ bool StepDone(sqlite3* db, sqlite3_stmt* stmt, std::string& error) {
 KeyValueStore::KeyValueStore(std::string path, KeyValueStoreOptions options)
     : path_(std::move(path)), options_(options) {
   Open();
+  writer_ = std::thread([this] { WriterLoop(); });
 }
 
 KeyValueStore::KeyValueStore(Runtime& runtime, std::string path, KeyValueStoreOptions options)
     : KeyValueStore(std::move(path), options) {
   runtime_ = &runtime;
-  hookId_ = runtime.AddHook(Phase::Destroys, [this] { Flush(); }, "KeyValueStore.Flush", kFlushOrder);
+  hookId_ = runtime.AddHook(Phase::Destroys, [this] { FlushInBackground(); }, "KeyValueStore.Flush", kFlushOrder);
 }
 
 KeyValueStore::~KeyValueStore() {
   if (runtime_) runtime_->RemoveHook(hookId_);
+  WaitUntilWritten();
   const std::size_t waiting = PendingCount();
   if (!Flush()) {
     Log::Error("Key-value store " + Quoted(path_) + ": closing with " + std::to_string(waiting) +
                " writes that could not be committed; they are lost: " + lastError_);
   }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    quit_ = true;
+  }
+  wake_.notify_all();
+  if (writer_.joinable()) writer_.join();
   Close();
 }
 
@@ -73,6 +81,19 @@ void KeyValueStore::FailOpen(const std::string& reason) {
   std::string msg = "Key-value store " + Quoted(path_) + ": cannot open: " + reason;
   Log::Error(msg);
   throw KeyValueStoreError(msg);
+}
+
+sqlite3* KeyValueStore::OpenConnection() {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string reason = DbError(db);
+    sqlite3_close(db);
+    FailOpen(reason);
+  }
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, options_.busyTimeoutMs < 0 ? 0 : options_.busyTimeoutMs);
+  return db;
 }
 
 void KeyValueStore::Open() {
@@ -91,17 +112,14 @@ void KeyValueStore::Open() {
     FailOpen(std::string("cannot create the file: ") + std::strerror(errno));
   }
 
-  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) FailOpen(DbError(db_));
-  sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, options_.busyTimeoutMs < 0 ? 0 : options_.busyTimeoutMs);
+  db_ = OpenConnection();
 
   // journal_mode answers with the mode in force; anything but "wal" means the
   // file system refused it, and the rollback journal (equally crash-safe, only
-  // slower) stays in use.
+  // slower, and reads then wait for a commit) stays in use.
   std::string mode;
   char* msg = nullptr;
-  rc = sqlite3_exec(
+  int rc = sqlite3_exec(
       db_, "PRAGMA journal_mode=WAL",
       [](void* out, int n, char** values, char**) {
         if (n > 0 && values[0]) *static_cast<std::string*>(out) = values[0];
@@ -129,15 +147,17 @@ void KeyValueStore::Open() {
     FailOpen(error);
   }
 
-  auto prepare = [this](const char* sql, sqlite3_stmt** stmt) {
-    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) != SQLITE_OK) {
-      FailOpen(DbError(db_));
+  auto prepare = [this](sqlite3* db, const char* sql, sqlite3_stmt** stmt) {
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) != SQLITE_OK) {
+      FailOpen(DbError(db));
     }
   };
-  prepare("SELECT kind, value FROM kv WHERE key = ?1", &select_);
-  prepare("INSERT OR REPLACE INTO kv (key, kind, value) VALUES (?1, ?2, ?3)", &upsert_);
-  prepare("DELETE FROM kv WHERE key = ?1", &erase_);
-  prepare("DELETE FROM kv", &eraseAll_);
+  prepare(db_, "INSERT OR REPLACE INTO kv (key, kind, value) VALUES (?1, ?2, ?3)", &upsert_);
+  prepare(db_, "DELETE FROM kv WHERE key = ?1", &erase_);
+  prepare(db_, "DELETE FROM kv", &eraseAll_);
+
+  reader_ = OpenConnection();
+  prepare(reader_, "SELECT kind, value FROM kv WHERE key = ?1", &select_);
 }
 
 void KeyValueStore::Close() {
@@ -145,11 +165,13 @@ void KeyValueStore::Close() {
     sqlite3_finalize(*stmt);
     *stmt = nullptr;
   }
-  if (db_) {
-    if (sqlite3_close(db_) != SQLITE_OK) {
-      Log::Error("Key-value store " + Quoted(path_) + ": close failed: " + DbError(db_));
+  for (sqlite3** db : {&reader_, &db_}) {
+    if (*db) {
+      if (sqlite3_close(*db) != SQLITE_OK) {
+        Log::Error("Key-value store " + Quoted(path_) + ": close failed: " + DbError(*db));
+      }
+      *db = nullptr;
     }
-    db_ = nullptr;
   }
 }
 
@@ -166,7 +188,7 @@ KeyValueStore::Value KeyValueStore::ReadCommitted(std::string_view key) const {
       result = data ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(size)) : std::string();
     }
   } else if (rc != SQLITE_DONE) {
-    Log::Error("Key-value store " + Quoted(path_) + ": cannot read key " + Quoted(key) + ": " + DbError(db_));
+    Log::Error("Key-value store " + Quoted(path_) + ": cannot read key " + Quoted(key) + ": " + DbError(reader_));
   }
   sqlite3_reset(select_);
   sqlite3_clear_bindings(select_);
@@ -174,9 +196,14 @@ KeyValueStore::Value KeyValueStore::ReadCommitted(std::string_view key) const {
 }
 
 KeyValueStore::Value KeyValueStore::Lookup(std::string_view key) const {
-  auto it = pending_.find(key);
-  if (it != pending_.end()) return it->second;
-  if (clearPending_) return Deleted{};
+  // Newest first: pending, then handed to the writer, then the file. The
+  // handed batch is never changed while the writer works, and a key it does
+  // not hold is not touched by the commit under way.
+  for (const Batch* batch : {&pending_, &handed_}) {
+    auto it = batch->writes.find(key);
+    if (it != batch->writes.end()) return it->second;
+    if (batch->clear) return Deleted{};
+  }
   return ReadCommitted(key);
 }
 
@@ -197,27 +224,37 @@ int64_t KeyValueStore::GetInt(std::string_view key, int64_t defaultValue) const 
 }
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
-  pending_.insert_or_assign(std::string(key), Value{std::string(value)});
+  pending_.writes.insert_or_assign(std::string(key), Value{std::string(value)});
 }
 
 void KeyValueStore::SetInt(std::string_view key, int64_t value) {
-  pending_.insert_or_assign(std::string(key), Value{value});
+  pending_.writes.insert_or_assign(std::string(key), Value{value});
 }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
-  pending_.insert_or_assign(std::string(key), Value{Deleted{}});
+  pending_.writes.insert_or_assign(std::string(key), Value{Deleted{}});
 }
 
 void KeyValueStore::DeleteAll() {
-  pending_.clear();
-  clearPending_ = true;
+  pending_.writes.clear();
+  pending_.clear = true;
 }
 
-bool KeyValueStore::Commit(std::string& error) {
+std::size_t KeyValueStore::PendingCount() const {
+  std::size_t n = pending_.writes.size() + (pending_.clear ? 1 : 0);
+  if (pending_.clear) return n;
+  n += handed_.clear ? 1 : 0;
+  for (const auto& [key, value] : handed_.writes) {
+    if (!pending_.writes.count(key)) ++n;
+  }
+  return n;
+}
+
+bool KeyValueStore::Commit(const Batch& batch, std::string& error) {
   if (!Exec(db_, "BEGIN IMMEDIATE", error)) return false;
   bool ok = true;
-  if (clearPending_) ok = StepDone(db_, eraseAll_, error);
-  for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+  if (batch.clear) ok = StepDone(db_, eraseAll_, error);
+  for (auto it = batch.writes.begin(); ok && it != batch.writes.end(); ++it) {
     const std::string& key = it->first;
     const Value& value = it->second;
     if (std::holds_alternative<Deleted>(value)) {
@@ -243,12 +280,48 @@ bool KeyValueStore::Commit(std::string& error) {
   return ok;
 }
 
-bool KeyValueStore::Flush() {
-  if (pending_.empty() && !clearPending_) return true;
+void KeyValueStore::WriterLoop() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return quit_ || (working_ && !done_); });
+    if (!working_ || done_) return;  // quit with nothing handed
+    lock.unlock();
+    std::string error;
+    const bool ok = Commit(handed_, error);
+    lock.lock();
+    result_ = ok;
+    resultError_ = std::move(error);
+    done_ = true;
+    wake_.notify_all();
+  }
+}
+
+void KeyValueStore::HandOver() {
+  handed_ = std::move(pending_);
+  pending_ = Batch{};
+  ++stats_.handedOver;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    working_ = true;
+    done_ = false;
+  }
+  wake_.notify_all();
+}
+
+bool KeyValueStore::Collect() {
+  bool ok = false;
   std::string error;
-  if (Commit(error)) {
-    pending_.clear();
-    clearPending_ = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!working_) return true;
+    if (!done_) return false;
+    working_ = false;
+    done_ = false;
+    ok = result_;
+    error = std::move(resultError_);
+  }
+  if (ok) {
+    handed_ = Batch{};
     ++stats_.commits;
     if (!lastError_.empty()) {
       Log::Info("Key-value store " + Quoted(path_) + ": pending writes committed after earlier failures");
@@ -256,6 +329,12 @@ bool KeyValueStore::Flush() {
     }
     return true;
   }
+  // The writes go back under the newer ones that came meanwhile.
+  if (!pending_.clear) {
+    for (auto& [key, value] : handed_.writes) pending_.writes.try_emplace(key, std::move(value));
+    pending_.clear = handed_.clear;
+  }
+  handed_ = Batch{};
   ++stats_.failedCommits;
   // A lasting fault (a full disk, a lock held by another process) would fail
   // every frame; the reason is logged when it first appears or changes.
@@ -264,7 +343,34 @@ bool KeyValueStore::Flush() {
                " writes kept for the next flush: " + error);
   }
   lastError_ = error;
-  return false;
+  return true;
+}
+
+bool KeyValueStore::CommitRunning() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return working_ && !done_;
+}
+
+void KeyValueStore::WaitUntilWritten() {
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    wake_.wait(lock, [this] { return !working_ || done_; });
+  }
+  Collect();
+}
+
+void KeyValueStore::FlushInBackground() {
+  if (!Collect()) return;  // the writer is still busy: these wait for the next frame
+  if (!pending_.Empty()) HandOver();
+}
+
+bool KeyValueStore::Flush() {
+  WaitUntilWritten();
+  if (pending_.Empty()) return true;
+  const int64_t failedBefore = stats_.failedCommits;
+  HandOver();
+  WaitUntilWritten();
+  return stats_.failedCommits == failedBefore;
 }
 
 }  // namespace sl

@@ -5,12 +5,25 @@
 // frame's writes reach the disk together or not at all. The game rewrites its
 // player records several times a second, which is why writes are coalesced
 // per frame rather than committed one by one.
+//
+// The commit itself runs on a writer thread that owns the database
+// connection: a synchronous commit waits for the disk, a few milliseconds on
+// a busy one, and the frame must not. At the end of a frame the pending
+// writes are handed to the writer unless it is still busy with an earlier
+// frame's; then they wait and go with the next frame's, so every commit holds
+// whole frames. A killed process loses only what was not committed yet (the
+// frames since the writer's last commit, normally the last frame) and never
+// leaves a record half written. Reads see pending and handed writes first and
+// go to the file through a reading connection of their own.
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <variant>
 
 struct sqlite3;
@@ -41,6 +54,7 @@ struct KeyValueStoreOptions {
 struct KeyValueStoreStats {
   int64_t commits = 0;        // flushes that reached the disk
   int64_t failedCommits = 0;  // flushes rolled back; their writes stayed pending
+  int64_t handedOver = 0;     // batches of writes given to the writer thread
 };
 
 class KeyValueStore {
@@ -52,11 +66,12 @@ class KeyValueStore {
   // Opens the store, creating the file (mode 0600) when it does not exist.
   // Throws KeyValueStoreError, after logging it, when that fails.
   explicit KeyValueStore(std::string path, KeyValueStoreOptions options = {});
-  // The same, and flushes once per frame of `runtime`. The store must be
-  // destroyed before the runtime (a service Emplace'd on it always is).
+  // The same, and hands its writes to the writer thread once per frame of
+  // `runtime` (FlushInBackground). The store must be destroyed before the
+  // runtime (a service Emplace'd on it always is).
   KeyValueStore(Runtime& runtime, std::string path, KeyValueStoreOptions options = {});
-  // Flushes what is pending; a failure here is logged with the number of
-  // writes that could not be kept.
+  // Flushes what is pending and waits for it; a failure here is logged with
+  // the number of writes that could not be kept.
   ~KeyValueStore();
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -71,13 +86,24 @@ class KeyValueStore {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
-  // Commits every pending write in one transaction. Returns false when the
-  // commit failed; the writes then stay pending (and readable) for the next
-  // flush. Nothing pending: returns true without touching the disk.
+  // Commits every pending write in one transaction and waits for the disk.
+  // Returns false when the commit failed; the writes then stay pending (and
+  // readable) for the next flush. Nothing pending: returns true without
+  // touching the disk.
   bool Flush();
   bool Save() { return Flush(); }
+  // The frame's flush: hands what is pending to the writer thread and
+  // returns at once. While the writer is still busy the writes stay pending
+  // for the next call. A commit that failed puts its writes back under the
+  // newer ones, logged as a failed flush.
+  void FlushInBackground();
+  // Waits until the writer has finished what it was handed, and takes in
+  // the result (the stats and LastError then tell it).
+  void WaitUntilWritten();
+  bool CommitRunning() const;
 
-  std::size_t PendingCount() const { return pending_.size() + (clearPending_ ? 1 : 0); }
+  // Writes not yet committed: pending ones and those the writer holds.
+  std::size_t PendingCount() const;
   const KeyValueStoreStats& Stats() const { return stats_; }
   // The reason of the last failed flush, empty after a successful one.
   const std::string& LastError() const { return lastError_; }
@@ -86,28 +112,50 @@ class KeyValueStore {
  private:
   struct Deleted {};
   using Value = std::variant<Deleted, std::string, int64_t>;
+  // Writes of one or more frames, committed together.
+  struct Batch {
+    std::map<std::string, Value, std::less<>> writes;
+    bool clear = false;  // DeleteAll first
+    bool Empty() const { return writes.empty() && !clear; }
+  };
 
   void Open();
   void Close();
+  sqlite3* OpenConnection();
   // Reads the committed value of a key from the file; Deleted when absent.
   Value ReadCommitted(std::string_view key) const;
   Value Lookup(std::string_view key) const;
-  bool Commit(std::string& error);
+  bool Commit(const Batch& batch, std::string& error);
   [[noreturn]] void FailOpen(const std::string& reason);
+  void WriterLoop();
+  void HandOver();
+  // Takes in the writer's result once it has one; false while it works.
+  bool Collect();
 
   std::string path_;
   KeyValueStoreOptions options_;
   Runtime* runtime_ = nullptr;
   int hookId_ = 0;
-  sqlite3* db_ = nullptr;
+  sqlite3* db_ = nullptr;      // the writer's; used on the writer thread only while it runs
+  sqlite3* reader_ = nullptr;  // the caller's reads
   sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;
   sqlite3_stmt* eraseAll_ = nullptr;
-  std::map<std::string, Value, std::less<>> pending_;
-  bool clearPending_ = false;  // DeleteAll not yet committed
+  Batch pending_;
+  // Handed to the writer: only read while it works, by both threads.
+  Batch handed_;
   KeyValueStoreStats stats_;
   std::string lastError_;
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  bool working_ = false;   // handed_ is the writer's until it is done
+  bool done_ = false;
+  bool result_ = false;
+  std::string resultError_;
+  bool quit_ = false;
+  std::thread writer_;
 };
 
 }  // namespace sl

@@ -240,7 +240,9 @@ TEST_F(RecordsLifecycleTest, WhenTheServerHoldsNoCopyTheLocalOneIsKeptAndUploade
 // ---------------------------------------------------------------- a killed process
 
 // The child: the game data layer of a running game, saving the player profile
-// every frame and reporting each version once it is on disk, until it is killed.
+// every frame and reporting each version once it is on disk, until it is
+// killed. The frame hands its writes to the store's writer thread; a version
+// counts as on disk once the commit that carried it has come back.
 TEST(RecordsChild, RunsUntilKilled) {
   const char* dir = std::getenv("SL_RECORDS_CHILD_DIR");
   const char* url = std::getenv("SL_RECORDS_CHILD_URL");
@@ -253,12 +255,22 @@ TEST(RecordsChild, RunsUntilKilled) {
   c.Load();
   c.rig->store->StartSyncData();
   auto* player = c.Get<game::PlayerProfile>(UserDataType::PlayerProfile);
+  const sl::KeyValueStore& kv = *c.rig->kv;
+  int64_t commits = kv.Stats().commits;
+  int64_t handOvers = kv.Stats().handedOver;
+  std::string handed;  // what the commit under way carries
   for (int frame = 1;; ++frame) {
     player->ChangeIntValue(IdType::StarNum, frame, true, false);
-    c.rig->Step();  // the frame's writes are committed at its end
-    const std::string line = std::to_string(player->Version) + " " + std::to_string(frame) + " " +
-                             std::to_string(c.rig->store->UploadsInFlight()) + "\n";
-    if (::write(out, line.data(), line.size()) < 0) return;
+    c.rig->Step();  // the frame's writes go to the writer at its end
+    if (kv.Stats().commits != commits) {
+      commits = kv.Stats().commits;
+      if (!handed.empty() && ::write(out, handed.data(), handed.size()) < 0) return;
+    }
+    if (kv.Stats().handedOver != handOvers) {
+      handOvers = kv.Stats().handedOver;
+      handed = std::to_string(player->Version) + " " + std::to_string(frame) + " " +
+               std::to_string(c.rig->store->UploadsInFlight()) + "\n";
+    }
     usleep(2000);
   }
 }

@@ -33,6 +33,7 @@ struct Seen {
   std::optional<std::string> token;
   bool hasContentLength = false;
   bool hasExpect = false;
+  int remotePort = 0;  // tells one client connection from another
 };
 
 class LoopbackServer {
@@ -110,6 +111,7 @@ class LoopbackServer {
     if (req.has_header("X-Session-Token")) s.token = req.get_header_value("X-Session-Token");
     s.hasContentLength = req.has_header("Content-Length");
     s.hasExpect = req.has_header("Expect");
+    s.remotePort = req.remote_port;
     std::lock_guard<std::mutex> lock(mu_);
     seen_.push_back(std::move(s));
   }
@@ -220,6 +222,28 @@ TEST_F(CurlTransport, PostAndGetReachTheServerExactlyAndTheReplyComesBack) {
   for (const auto& expected : {record, std::string("getTime"), large}) {
     EXPECT_NE(std::find(bodies.begin(), bodies.end(), expected), bodies.end()) << "body of " << expected.size() << " bytes";
   }
+}
+
+TEST_F(CurlTransport, RequestsInTurnShareOneConnectionUntilTheGameClosesIt) {
+  for (int i = 0; i < 3; ++i) {
+    manager_->AddWebRequest(server_.Url("/get"), std::nullopt);
+    ASSERT_TRUE(StepUntilResults(static_cast<std::size_t>(i) + 1));
+  }
+  // Closing abandons what is still under way: nobody hears of it.
+  manager_->AddWebRequest(server_.Url("/hold"), std::string("late"));
+  ASSERT_TRUE(StepUntil([&] { return server_.Arrived() == 1; }));
+  manager_->CloseConnections();
+  EXPECT_EQ(manager_->InFlightCount(), 0u);
+  server_.OpenGate();
+  manager_->AddWebRequest(server_.Url("/get"), std::nullopt);
+  ASSERT_TRUE(StepUntilResults(4));
+  for (const auto& r : results_) EXPECT_TRUE(r.success) << r.error;
+
+  auto seen = server_.SeenRequests();
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_EQ(seen[1].remotePort, seen[0].remotePort) << "the second request opened a connection of its own";
+  EXPECT_EQ(seen[2].remotePort, seen[0].remotePort);
+  EXPECT_NE(seen[4].remotePort, seen[0].remotePort) << "the connection outlived CloseConnections";
 }
 
 TEST_F(CurlTransport, StatusesOutside2xxFailButCarryTheirBody) {

@@ -167,12 +167,99 @@ TEST(KeyValueStore, WritesOfOneFrameAreCommittedTogetherAtTheEndOfThatFrame) {
   }, "late writer");
 
   rt.Step();
+  store.WaitUntilWritten();
   EXPECT_EQ(store.Stats().commits, 1);
   EXPECT_EQ(raw.Count(), 11);
   EXPECT_EQ(raw.Scalar("SELECT value FROM kv WHERE key='LastExitTime'"), "1767225600000");
 
   rt.StepFrames(3);  // frames without writes commit nothing
   EXPECT_EQ(store.Stats().commits, 1);
+}
+
+// The frame never waits for the disk: here the writer waits a minute for a
+// lock another connection holds, and frames go on meanwhile (a commit on the
+// frame would hang this test). Their writes are read back at once and go to
+// the disk together once the writer is free.
+TEST(KeyValueStore, FramesGoOnWhileTheWriterWaitsAndTheirWritesFollowTogether) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  sl::Runtime rt;
+  auto& store = rt.Emplace<sl::KeyValueStore>(rt, path, sl::KeyValueStoreOptions{.busyTimeoutMs = 60000});
+  store.SetString("5301.PlayerProfile", "v0");
+  store.SetString("5301.TaskProfile", "t0");
+  ASSERT_TRUE(store.Flush());
+
+  RawDb other(path);
+  ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
+  store.SetString("5301.PlayerProfile", "v1");
+  rt.Step();  // hands v1 over; the writer now waits for the lock
+  EXPECT_TRUE(store.CommitRunning());
+  for (int frame = 2; frame <= 4; ++frame) {
+    store.SetString("5301.PlayerProfile", "v" + std::to_string(frame));
+    store.SetInt("frame", frame);
+    if (frame == 3) store.DeleteKey("5301.TaskProfile");
+    rt.Step();
+    EXPECT_EQ(store.GetString("5301.PlayerProfile"), "v" + std::to_string(frame));
+    EXPECT_FALSE(store.HasKey("5301.TaskProfile") && frame >= 3);
+  }
+  EXPECT_EQ(store.Stats().handedOver, 2) << "frames handed over while the writer was busy";
+  EXPECT_EQ(other.Scalar("SELECT value FROM kv WHERE key='5301.PlayerProfile'"), "v0");
+  ASSERT_TRUE(other.Exec("COMMIT"));
+
+  store.WaitUntilWritten();  // v1
+  rt.Step();                 // frames 2 to 4, together
+  store.WaitUntilWritten();
+  EXPECT_EQ(store.Stats().commits, 3);
+  EXPECT_EQ(store.Stats().failedCommits, 0);
+  EXPECT_EQ(store.PendingCount(), 0u);
+  EXPECT_EQ(other.Scalar("SELECT value FROM kv WHERE key='5301.PlayerProfile'"), "v4");
+  EXPECT_EQ(other.Scalar("SELECT value FROM kv WHERE key='frame'"), "4");
+  EXPECT_EQ(other.Scalar("SELECT count(*) FROM kv WHERE key='5301.TaskProfile'"), "0");
+}
+
+// A commit that fails in the background puts its writes back under the
+// newer ones: nothing older overwrites anything newer, nothing is lost.
+TEST(KeyValueStore, AFailedBackgroundCommitGoesBackUnderNewerWrites) {
+  LogCapture capture;
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  sl::Runtime rt;
+  auto& store = rt.Emplace<sl::KeyValueStore>(rt, path, sl::KeyValueStoreOptions{.busyTimeoutMs = 0});
+  RawDb other(path);
+  ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
+
+  store.SetString("a", "old");
+  store.SetString("b", "old");
+  store.SetString("c", "old");
+  rt.Step();
+  store.WaitUntilWritten();
+  EXPECT_EQ(store.Stats().failedCommits, 1);
+  EXPECT_TRUE(sl::Log::CapturedContains("flush failed, 3 writes kept for the next flush", sl::LogLevel::Error));
+  store.SetString("a", "new");
+  store.DeleteKey("c");
+  EXPECT_EQ(store.GetString("a"), "new");
+  EXPECT_EQ(store.GetString("b"), "old");
+  ASSERT_TRUE(other.Exec("COMMIT"));
+  rt.Step();
+  store.WaitUntilWritten();
+  EXPECT_EQ(store.Stats().commits, 1);
+  EXPECT_TRUE(store.LastError().empty());
+
+  // A DeleteAll after a failed commit wins over it as well.
+  ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
+  store.SetString("d", "lost on purpose");
+  rt.Step();
+  store.WaitUntilWritten();
+  store.DeleteAll();
+  store.SetString("e", "after the clear");
+  ASSERT_TRUE(other.Exec("COMMIT"));
+  rt.Step();
+  store.WaitUntilWritten();
+
+  sl::KeyValueStore reopened(path);
+  EXPECT_FALSE(reopened.HasKey("a"));
+  EXPECT_FALSE(reopened.HasKey("d"));
+  EXPECT_EQ(reopened.GetString("e"), "after the clear");
 }
 
 TEST(KeyValueStore, UnflushedWritesReachTheDiskWhenTheStoreGoesAway) {
