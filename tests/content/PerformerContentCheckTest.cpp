@@ -48,8 +48,9 @@ void CheckPerformer(const std::string& root, Problems& p) {
       if (!worn.insert(row.Type + "\n" + row.Name).second)
         p.Add(clothes, row.Id(), "Name", "'" + row.Name + "' is offered twice for one part");
     } else if (row.Type == "Scene") {
-      const std::string picture = root + "/Assets/GameResources/Textures/" + row.Name + ".png";
-      if (!sl::paths::IsSafeRelative(row.Name) || !fs::exists(picture))
+      // A ".png" name is also served by a shipped ".svg" of the same name.
+      const std::string picture = "Assets/GameResources/Textures/" + row.Name + ".png";
+      if (!sl::paths::IsSafeRelative(row.Name) || !sl::paths::FindAssetFile(root, picture))
         p.Add(clothes, row.Id(), "Name", "the background '" + row.Name + "' is not shipped");
     } else if (row.Type == "Lighting" && row.Name != "0") {
       const std::string effect = root + "/Assets/GameResources/Effects/Fx/" + row.Name + ".json";

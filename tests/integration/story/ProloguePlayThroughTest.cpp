@@ -57,9 +57,9 @@ TEST_F(Prologue, ANewPlayerPlaysThePrologueToTheMainFormAndARestartKeepsIt) {
 
     // The first line is typed, not shown at once: a tap completes it, the
     // next tap moves on.
-    g->Step(6);
-    game::AVGUI* s = g->Story();
-    ASSERT_NE(s, nullptr);
+    // The line starts once the opening background has faded in.
+    game::AVGUI* s = nullptr;
+    ASSERT_TRUE(g->StepUntil([&] { return (s = g->Story()) && s->CurTalk(); }, 600));
     EXPECT_TRUE(s->Typing());
     ASSERT_NE(s->CurTalk(), nullptr);
     const std::string first = s->ShownLine();

@@ -142,7 +142,10 @@ TEST(RankListServer, LikesReportsOrderTheList) {
     const int before = CountLog("更新自己的排行榜数据成功", sl::LogLevel::Info);
     auto* me = p.client.Get<game::PlayerProfile>(game::UserDataType::PlayerProfile);
     me->ChangeIntValue(game::IdType::LikesNum, likes, true, false);
-    return p.Until([&] { return CountLog("更新自己的排行榜数据成功", sl::LogLevel::Info) > before; });
+    // The server lists no more likes than the saved profile holds: the
+    // upload that follows the report brings the entry up to them.
+    return p.Until([&] { return CountLog("更新自己的排行榜数据成功", sl::LogLevel::Info) > before; }) &&
+           p.client.SyncAll();
   };
   {
     Player a(dirA.Path(), server.Url());
