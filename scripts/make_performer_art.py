@@ -267,7 +267,8 @@ def special(kind):
 # ------------------------------------------------------------ skeleton
 
 def attachment(slot, name, body_text, pictures):
-    file_name = "%s_%s" % (name, slot)
+    # Pictures of the prop slot end in "_prop" so the part reads in a file list.
+    file_name = "%s_%s" % (name, "prop" if slot == "special" else slot)
     pictures[file_name] = svg(body_text)
     return {"name": "%s/%s" % (slot, name), "path": PICTURE_ASSET + file_name + ".png"}
 
