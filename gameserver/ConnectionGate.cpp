@@ -309,7 +309,11 @@ void ConnectionGate::ReceptionLoop() {
         int verdict = Examine(*c);
         if (verdict == 1) {
           std::unique_lock<std::mutex> lock(mutex_);
-          if (queue_.size() >= options_.queueLimit) {
+          // Requests an idle thread is about to take are not waiting: two
+          // arriving in one poll must not be refused while threads are free.
+          const std::size_t threads = static_cast<std::size_t>(std::max(1, options_.threads));
+          const std::size_t idle = threads > busy_ ? threads - busy_ : 0;
+          if (queue_.size() >= options_.queueLimit + idle) {
             lock.unlock();
             sl::Log::Warning("gameserver: a request is refused: " + std::to_string(options_.queueLimit) +
                              " wait for a request thread");
