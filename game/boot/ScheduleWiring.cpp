@@ -14,6 +14,7 @@
 #include "game/social/FriendCircleModule.h"
 #include "game/social/FriendCircleProfile.h"
 #include "game/story/AVGProfile.h"
+#include "game/story/AVGUIModule.h"
 #include "game/story/PlotPropsBPProfile.h"
 #include "game/tools/ToolsComponent.h"
 #include "platform/framework/DataTableManager.h"
@@ -87,8 +88,14 @@ void ConnectScheduleHooks() {
       return finished;
     };
   }
-  // Until the story player is built the story cell names the section the
-  // story continues with and its start button starts nothing.
+  // The story cell names the section the story continues with; its start
+  // button continues the main story there.
+  if (!ScheduleUIPanel::StartMainPlot()) {
+    ScheduleUIPanel::StartMainPlot() = [] {
+      auto* modules = MainGame::Module();
+      if (auto* story = modules ? modules->GetModule<AVGUIModule>() : nullptr) story->GoToAppointAVG(-1, -1, false);
+    };
+  }
   if (!ScheduleUIPanel::MainPlotSource()) {
     ScheduleUIPanel::MainPlotSource() = [] {
       ScheduleUIPanel::MainPlotInfo info;
