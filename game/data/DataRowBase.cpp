@@ -1,5 +1,6 @@
 #include "game/data/DataRowBase.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -145,6 +146,25 @@ std::map<IdType, int> DataRowBase::ParseDataRowToPropStringDic(std::string_view 
     auto parts = Split(entry, ',');
     if (parts.size() != 2) throw CellParseError("entry '" + std::string(entry) + "' needs two parts");
     out[static_cast<IdType>(IntItem(parts[0]))] = IntItem(parts[1]);
+  }
+  return out;
+}
+
+std::vector<std::pair<IdType, int>> DataRowBase::ParseDataRowToPropStringList(std::string_view text) {
+  std::vector<std::pair<IdType, int>> out;
+  if (text.empty()) return out;
+  for (auto entry : Split(text, '|')) {
+    auto parts = Split(entry, ',');
+    if (parts.size() != 2) throw CellParseError("entry '" + std::string(entry) + "' needs two parts");
+    const auto attribute = static_cast<IdType>(IntItem(parts[0]));
+    const int amount = IntItem(parts[1]);
+    // A repeated attribute keeps its first place and, as in the map, the later amount.
+    auto same = std::find_if(out.begin(), out.end(), [&](const auto& e) { return e.first == attribute; });
+    if (same != out.end()) {
+      same->second = amount;
+    } else {
+      out.emplace_back(attribute, amount);
+    }
   }
   return out;
 }
