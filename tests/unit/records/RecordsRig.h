@@ -33,6 +33,7 @@
 #include "platform/net/FakeWebTransport.h"
 #include "platform/net/WebRequestManager.h"
 #include "platform/store/KeyValueStore.h"
+#include "tests/support/NetWait.h"
 
 namespace recordstest {
 
@@ -139,13 +140,14 @@ class Rig {
   }
   void StepFor(double seconds) { Step(static_cast<int>(seconds / options_.frameSeconds + 0.5)); }
 
-  // Steps until `done` holds (with real HTTP, also waiting a little for the
-  // other threads); false when `frames` frames pass first.
+  // Steps until `done` holds; false when `frames` frames pass first. With
+  // real HTTP a frame waits for the requests on the wire (NetWait).
   bool StepUntil(const std::function<bool()>& done, int frames = 20000) {
     for (int i = 0; i < frames; ++i) {
       if (done()) return true;
+      if (options_.realNet) netWait_.ForTheWire(*runtime, done);
+      if (done()) return true;
       Step();
-      if (options_.realNet) std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
     return done();
   }
@@ -162,6 +164,7 @@ class Rig {
  private:
   RigOptions options_;
   std::unique_ptr<TempDir> ownDir_;
+  sltest::NetWait netWait_;
 };
 
 // Every event of type E delivered from the moment it is made.

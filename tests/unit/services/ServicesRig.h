@@ -60,6 +60,7 @@
 #include "platform/ui/UIInput.h"
 #include "platform/ui/UITestDriver.h"
 #include "platform/uimanager/UIManager.h"
+#include "tests/support/NetWait.h"
 
 namespace servicestest {
 
@@ -166,15 +167,17 @@ class Rig {
       runtime->Step();
     }
   }
-  // Steps, with a little real time for the network threads, until `done`.
+  // Steps until `done`; a frame waits for the requests on the wire (NetWait).
   bool StepUntil(const std::function<bool()>& done, int frames = 20000) {
     for (int i = 0; i < frames; ++i) {
       if (done()) return true;
+      netWait_.ForTheWire(*runtime, done);
+      if (done()) return true;
       Step();
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
     return done();
   }
+  sltest::NetWait netWait_;
 
   // The local game server on loopback with the shipped gift codes, and a
   // login to it; false when either fails.
