@@ -63,36 +63,17 @@
 #include "platform/ui/WidgetTypes.h"
 #include "platform/uimanager/SceneUIFormHelper.h"
 #include "platform/uimanager/UIManager.h"
+#include "tests/support/TestFiles.h"
 
 namespace boardtest {
 
-inline std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using sltest::ReadFile;
 
 inline std::filesystem::path Tables() {
   return std::filesystem::path(SL_SOURCE_DIR) / "content/Assets/GameResources/DataTables";
 }
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "sl_board_XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using TempDir = sltest::TempDir;
 
 // Header-less FansTask rows: Id, RequestMessage, Time, ConditionType,
 // Condition, RewardType, Reward, RefreshTime1, RefreshTime2.

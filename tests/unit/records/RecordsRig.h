@@ -34,28 +34,11 @@
 #include "platform/net/WebRequestManager.h"
 #include "platform/store/KeyValueStore.h"
 #include "tests/support/NetWait.h"
+#include "tests/support/TestFiles.h"
 
 namespace recordstest {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "sl_records_XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& Path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using TempDir = sltest::TempDir;
 
 // Row 1 of PlayerInit and the first NPC favour rows, in the shipped format.
 inline constexpr const char* kPlayerInitText =

@@ -61,27 +61,11 @@
 #include "platform/ui/UITestDriver.h"
 #include "platform/uimanager/UIManager.h"
 #include "tests/support/NetWait.h"
+#include "tests/support/TestFiles.h"
 
 namespace servicestest {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "sl_services_XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using TempDir = sltest::TempDir;
 
 class LogCapture {
  public:
