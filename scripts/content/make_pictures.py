@@ -455,6 +455,15 @@ def suit_pictures():
 <path d="M19 18 L24 25 L29 18 M24 25 L24 32 M19 26 L29 26" fill="none" stroke="#B08A30" stroke-width="2.5" stroke-linecap="round"/>''')
 
 
+def video_thumb(rel):
+    """The highlight list's picture of a clip: a stage spot with a play mark."""
+    write(rel, 160, 120, f'''
+<rect x="3" y="3" width="154" height="114" rx="18" fill="#F9D9E2" {outline("#B07892", 2.5)}/>
+<path d="M20 110 L60 20 L100 20 L140 110 Z" fill="#FFFFFF" opacity="0.5"/>
+<circle cx="80" cy="62" r="26" fill="#FFFFFF" {outline("#B07892", 2.5)}/>
+<path d="M72 48 L96 62 L72 76 Z" fill="#F08FA8" stroke="#B05A6A" stroke-width="2" stroke-linejoin="round"/>''')
+
+
 def wardrobe_pictures():
     parts, skins = PERFORMER_PARTS
     clothes = {int(r[0]): r for r in rows("ChangeClothes")}
@@ -496,6 +505,7 @@ def main():
     PERFORMER_PARTS = performer_parts()
     wardrobe_pictures()
     suit_pictures()
+    video_thumb("UIAtlas/MQHUI/VideoThumb")
     for name, (bg, glyph) in ITEMS.items():
         item(f"UIAtlas/ChangeClothesUI/{name}", bg, glyph)
     button("UIAtlas/Common/BtnYellow")
