@@ -370,10 +370,18 @@ def worn_icon(rel, bg, shown, focus, pad=14):
     frame = f'x="{vx+2:.1f}" y="{vy+2:.1f}" width="{side-4:.1f}" height="{side-4:.1f}" rx="{r:.1f}"'
     path = os.path.join(ROOT, rel + ".svg")
     os.makedirs(os.path.dirname(path), exist_ok=True)
+    # What of her lies outside the card's rounded corners is covered by the
+    # cell's white, so every icon keeps the card's shape.
+    x0, y0, x1, y1, k = vx + 2, vy + 2, vx + side - 2, vy + side - 2, r
+    card = (f"M{x0 + k:.1f} {y0:.1f} H{x1 - k:.1f} Q{x1:.1f} {y0:.1f} {x1:.1f} {y0 + k:.1f} V{y1 - k:.1f} "
+            f"Q{x1:.1f} {y1:.1f} {x1 - k:.1f} {y1:.1f} H{x0 + k:.1f} Q{x0:.1f} {y1:.1f} {x0:.1f} {y1 - k:.1f} "
+            f"V{y0 + k:.1f} Q{x0:.1f} {y0:.1f} {x0 + k:.1f} {y0:.1f} Z")
+    outside = f"M{vx - 1:.1f} {vy - 1:.1f} H{vx + side + 1:.1f} V{vy + side + 1:.1f} H{vx - 1:.1f} Z "
     with open(path, "w", encoding="utf-8") as f:
         f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="120" height="120" '
                 f'viewBox="{vx:.1f} {vy:.1f} {side:.1f} {side:.1f}">\n'
                 f'<rect {frame} fill="{bg}"/>\n' + body.strip() + "\n"
+                f'<path d="{outside}{card}" fill="#FFFFFF" fill-rule="evenodd"/>\n'
                 f'<rect {frame} fill="none" stroke="{DARK[bg]}" stroke-width="{side/40:.1f}"/>\n</svg>\n')
 
 
@@ -381,7 +389,10 @@ def scene_icon(rel, background):
     """A background row's icon: the stage picture itself, cut square."""
     with open(os.path.join(ROOT, background + ".svg"), encoding="utf-8") as f:
         body = svg_body(f.read())
-    write(rel, 120, 120, f'<g transform="translate(0 -60) scale(0.3333)">{body}</g>'
+    # The lower half of the stage, where she stands, under the card's corners.
+    corners = ("M-1 -1 H121 V121 H-1 Z M29 3 H91 Q117 3 117 29 V91 Q117 117 91 117 H29 Q3 117 3 91 V29 Q3 3 29 3 Z")
+    write(rel, 120, 120, f'<g transform="translate(0 -90) scale(0.3333)">{body}</g>'
+          f'<path d="{corners}" fill="#FFFFFF" fill-rule="evenodd"/>'
           f'<rect x="3" y="3" width="114" height="114" rx="26" fill="none" {outline("#6E9A80", 3)}/>')
 
 
