@@ -17,9 +17,9 @@ namespace game {
 std::string RankingListInterface::PlaceText(bool replied, int rank) {
   if (!replied) return kNoReplyPlace;
   if (rank < 0) return kUnrankedPlace;
-  // The service's place counts from 1 on the server, which is the player's
-  // 0-based row under the celebrity's; shown counted from 1 as drawn.
-  return std::to_string(rank + 1);
+  // The server counts places from 0; the drawn list has the celebrity's row
+  // above the server's first, so the player's row, counted from 1, is two on.
+  return std::to_string(rank + 2);
 }
 
 void RankingListInterface::OnInit() {
