@@ -50,8 +50,9 @@ std::string PublicProfile(const std::string& base64) {
   if (!decoded) return {};
   auto json = sl::json::Parse(*decoded);
   if (json.is_discarded() || !json.is_object()) return {};
-  sl::json::Json out = sl::json::Json::object();
-  if (auto v = json.find("Version"); v != json.end()) out["Version"] = *v;
+  // The game's profile holds its attributes in these four texts only; they
+  // are cut down, anything else of the record is kept as it stands.
+  sl::json::Json out = json;
   for (const char* field : {"StrInt", "StrLong", "StrFloat", "StrString"}) {
     std::string kept;
     auto it = json.find(field);
