@@ -134,7 +134,7 @@ save("UIPanel/VisitPlayerUIPanel.json", form("VisitPlayerUIPanel", [
         {"name": "playerExp", "rect": rect((0, -85), (600, 10)), "components": [{"type": "Image", "color": "#D8C8C0FF", "raycastTarget": False}]},
         text("playerRankNum", "", (0, 0), (0, 0), fs=20)]),
     button("BackBtn", "返回", (100, 80), (160, 72), color="#DCD4CAFF", fs=30, amin=(0, 0)),
-    image("LikeBtn", (-110, 110), (150, 150), color="#FFFFFFFF", sprite="Assets/GameResources/UIAtlas/MainUI/11/Icon_GuLi.png", sliced=False, raycast=True, amin=(1, 0),
+    image("LikeBtn", (-110, 150), (150, 150), color="#FFFFFFFF", sprite="Assets/GameResources/UIAtlas/MainUI/11/Icon_GuLi.png", sliced=False, raycast=True, amin=(1, 0),
           extra=[{"type": "Button"}], children=[text("Text", "拜访", (0, -95), (160, 40), fs=28, color="#FFFFFFFF")]),
 ]))
 
