@@ -145,6 +145,11 @@ void FriendInfoUIPanel::OnUpdate(double elapseSeconds, double realElapseSeconds)
   }
 }
 
+void FriendInfoUIPanel::OnResume() {
+  UGUIForm::OnResume();
+  if (open_) WriteVisitsLeft();
+}
+
 void FriendInfoUIPanel::PlanReset() {
   auto* tasks = MainGame::Task();
   auto* clock = MainGame::Time();

@@ -49,6 +49,8 @@ class FriendInfoUIPanel : public sl::Cloneable<FriendInfoUIPanel, UGUIForm> {
   void OnOpen(const std::any& userData) override;
   void OnClose(bool isShutdown, const std::any& userData) override;
   void OnUpdate(double elapseSeconds, double realElapseSeconds) override;
+  // Back from a visit: the visits left changed under the form.
+  void OnResume() override;
 
   void friendListBtn_OnClick();
   void newFriendReqBtn_OnClick();

@@ -66,10 +66,10 @@ def cellroot(name, w, h, children, color="#FFF8F4FF", comps=()):
 # ---------------------------------------------------------------- friends
 def player_labels(x0=130):
     return [image("playerIcon", (70, 0), (96, 96), sprite="Assets/GameResources/UIAtlas/MainUI/PlayerIcon.png", sliced=False, amin=(0, 0.5)),
-            text("playerName", "", (x0 + 150, 28), (300, 40), fs=30, align="MiddleLeft", rich=True, amin=(0, 0.5)),
+            text("playerName", "", (x0 + 135, 28), (270, 40), fs=30, align="MiddleLeft", rich=True, amin=(0, 0.5)),
             text("playerid", "", (x0 + 150, -14), (300, 32), fs=22, color="#906050FF", align="MiddleLeft", amin=(0, 0.5)),
             text("playerPopNum", "", (x0 + 150, -46), (300, 32), fs=22, color="#906050FF", align="MiddleLeft", amin=(0, 0.5)),
-            text("playerlastLoginTime", "", (x0 + 350, 28), (140, 32), fs=20, color="#A09080FF", align="MiddleRight", amin=(0, 0.5))]
+            text("playerlastLoginTime", "", (x0 + 300, 28), (140, 32), fs=20, color="#A09080FF", align="MiddleRight", amin=(0, 0.5))]
 
 W = 660
 slide = {"name": "Slide", "rect": {"anchorMin": [0,0], "anchorMax": [1,1], "anchoredPosition": [0,0], "sizeDelta": [0,0]},

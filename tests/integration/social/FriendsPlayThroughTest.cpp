@@ -172,6 +172,8 @@ TEST_F(FriendsPlayThrough, TwoPlayersBecomeFriendsVisitRankAndPartWhileAThirdCha
     EXPECT_EQ(g->Attr(IdType::PopularityNum), popularity + 1);
     Close(*g, UIType::VisitPlayerUIPanel);
     EXPECT_FALSE(skin->Visiting()) << "the performer still wears B's clothes";
+    g->Step(3);
+    EXPECT_EQ(TextOf(form->Owner(), "FriendListTips"), "今日拜访剩余次数：9") << "the friends form under the visit kept the old count";
 
     // Ten visits used up: the dialog says so; the 19:00 UTC reset gives ten
     // again, and the label shows it as soon as the reset runs.

@@ -100,6 +100,19 @@ class Fixture : public ::testing::Test {
       ASSERT_TRUE(first.StepUntil([store] { return store->UploadsInFlight() == 0 && store->ChangeList().empty(); }, 5000));
       first.Step(30);
     }
+    // SL_SOCIAL_KEEP=DIR keeps a copy of the three players and the server's
+    // database there, to play them by hand in a window.
+    if (const char* keep = std::getenv("SL_SOCIAL_KEEP")) {
+      std::error_code ec;
+      fs::create_directories(keep, ec);
+      for (const char* key : {"A", "B", "C"}) {
+        fs::copy(suiteDir->path / (std::string("player") + key), fs::path(keep) / (std::string("player") + key),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+      }
+      for (const char* f : {"gameserver.db", "gameserver.db-wal", "gameserver.db-shm"}) {
+        if (fs::exists(suiteDir->path / f)) fs::copy_file(suiteDir->path / f, fs::path(keep) / f, fs::copy_options::overwrite_existing, ec);
+      }
+    }
   }
   static void TearDownTestSuite() {
     if (server) server->Stop();
