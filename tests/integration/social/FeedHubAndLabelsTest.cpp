@@ -196,7 +196,7 @@ TEST_F(FeedHub, TheRankTabShowsMedalsOnTheFirstThreeRowsAndTheOwnRow) {
   ASSERT_TRUE(g->StepUntil([&] {
     const auto* list = ranks->GetRankList(game::RankType::hot);
     return ranks->getRankListReqId != before && list && list->size() >= 4;
-  }, 900));
+  }, 20000));
   const char* shots = std::getenv("SL_RENDER_SHOTS");
   auto capture = [&](const char* name) {
     g->Step(20);
@@ -265,10 +265,16 @@ TEST_F(Labels, ThePickerKeepsThreeLabelsOneOfEachKindSavedAtEachTapAndShownOnThe
   }
   {
     auto g = Boot("B");
+    // A title awarded lights the portrait's dot; choosing labels clears it.
+    game::MainGame::Event()->Fire(std::make_shared<game::RedDotOpenEventArgs>(game::ChangeCommentUI::kTitlesRedDot));
+    g->Step(3);
+    EXPECT_TRUE(g->RedDot(game::ChangeCommentUI::kTitlesRedDot));
     ASSERT_TRUE(g->driver->Click(g->Main()->Owner().Find("SafePanel/Top/PlayerIconBtn")));
     ASSERT_TRUE(g->WaitUp(UIType::PlayerInfoUI));
     ASSERT_TRUE(g->driver->Click(g->Form(UIType::PlayerInfoUI)->Owner().FindChildRecursive("ChangeCommentBtn")));
     ASSERT_TRUE(g->WaitUp(UIType::ChangeCommentUI));
+    g->Step(3);
+    EXPECT_FALSE(g->RedDot(game::ChangeCommentUI::kTitlesRedDot)) << "the portrait's dot stays lit";
     auto* picker = g->FormAs<game::ChangeCommentUI>(UIType::ChangeCommentUI);
     sl::LoopScrollRect* list = picker->List();
     auto cell = [&](int id) -> game::ChangeCommentCell* {

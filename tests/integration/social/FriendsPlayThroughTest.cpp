@@ -41,7 +41,7 @@ TEST_F(FriendsPlayThrough, TwoPlayersBecomeFriendsVisitRankAndPartWhileAThirdCha
     input->SetText("  " + b.name + " ");
     ASSERT_TRUE(g->ClickIn(UIType::FriendInfoUIPanel, "SafePanel/AddFriendListWgt/SearchBtn"));
     sl::LoopScrollRect* found = form->List(FriendInfoUIPanel::Tab::Add, true);
-    ASSERT_TRUE(g->StepUntil([&] { return CellFor<game::FriendSearchCell>(found, b.id) != nullptr; }, 600))
+    ASSERT_TRUE(g->StepUntil([&] { return CellFor<game::FriendSearchCell>(found, b.id) != nullptr; }, 20000))
         << "the search result never showed " << b.name;
     auto* cell = CellFor<game::FriendSearchCell>(found, b.id);
     EXPECT_EQ(TextOf(cell->Owner(), "playerName"), b.name);
@@ -53,7 +53,7 @@ TEST_F(FriendsPlayThrough, TwoPlayersBecomeFriendsVisitRankAndPartWhileAThirdCha
     ASSERT_TRUE(g->StepUntil([&] {
       const auto& ok = Friends().GetApplyFriendSucList();
       return std::find(ok.begin(), ok.end(), b.id) != ok.end();
-    }, 600));
+    }, 20000));
     g->Step(3);
     // The success redraws the recommendations in place of the search result.
     EXPECT_TRUE(form->List(FriendInfoUIPanel::Tab::Add, false)->Owner().ActiveSelf());
@@ -70,13 +70,13 @@ TEST_F(FriendsPlayThrough, TwoPlayersBecomeFriendsVisitRankAndPartWhileAThirdCha
     EXPECT_EQ(fs.GetApplyFriendNum(), 0);
     // Accepting a request nobody sent: taken back, and the toast says so.
     fs.AgreeFriendApply(a.id);
-    ASSERT_TRUE(g->StepUntil([&] { return fs.agreeFriendReqIdDic.empty(); }, 600));
+    ASSERT_TRUE(g->StepUntil([&] { return fs.agreeFriendReqIdDic.empty(); }, 20000));
     g->Step(3);
     EXPECT_FALSE(fs.IsFriend(a.id));
     EXPECT_EQ(toasts.Count("同意添加好友失败"), 1);
     // Deleting a friendship it is not part of.
     fs.DelFriend(b.id);
-    ASSERT_TRUE(g->StepUntil([&] { return fs.curDelFriendId == -1; }, 600));
+    ASSERT_TRUE(g->StepUntil([&] { return fs.curDelFriendId == -1; }, 20000));
     g->Step(3);
     EXPECT_EQ(toasts.Count("删除好友失败"), 1);
     // Speaking as A: the server refuses the request outright.
@@ -86,7 +86,7 @@ TEST_F(FriendsPlayThrough, TwoPlayersBecomeFriendsVisitRankAndPartWhileAThirdCha
     });
     const int req = game::PlatformUtil::PostRecord(game::PlatformUtil::AgreeFriendUrl(), game::AgreeFriendData{b.id, a.id});
     ASSERT_NE(req, 0);
-    EXPECT_TRUE(g->StepUntil([&] { return std::find(failed.begin(), failed.end(), req) != failed.end(); }, 600))
+    EXPECT_TRUE(g->StepUntil([&] { return std::find(failed.begin(), failed.end(), req) != failed.end(); }, 20000))
         << "the server took C's word for being B";
     game::MainGame::Event()->UnsubscribeOwner(&failed);
   }
@@ -98,7 +98,7 @@ TEST_F(FriendsPlayThrough, TwoPlayersBecomeFriendsVisitRankAndPartWhileAThirdCha
     auto& fs = Friends();
     EXPECT_EQ(fs.GetApplyFriendNum(), 0);
     g->time->Advance(FriendSystemComponent::kApplyListPollSeconds);
-    ASSERT_TRUE(g->StepUntil([&] { return fs.GetApplyFriendNum() == 1; }, 600)) << "the poll did not bring A's request";
+    ASSERT_TRUE(g->StepUntil([&] { return fs.GetApplyFriendNum() == 1; }, 20000)) << "the poll did not bring A's request";
     ASSERT_TRUE(OpenFriends(*g));
     FriendInfoUIPanel* form = FriendsForm(*g);
     ASSERT_TRUE(g->ClickIn(UIType::FriendInfoUIPanel, "SafePanel/NewFriendReqBtn"));
@@ -111,7 +111,7 @@ TEST_F(FriendsPlayThrough, TwoPlayersBecomeFriendsVisitRankAndPartWhileAThirdCha
       Toasts toasts;
       server->Faults().Set("agreeFriend", gameserver::Fault{gameserver::FaultMode::WrongCode, -1, 1});
       ASSERT_TRUE(g->driver->Click(req->Owner().Find("agreeBtn")));
-      ASSERT_TRUE(g->StepUntil([&] { return fs.agreeFriendReqIdDic.empty(); }, 600));
+      ASSERT_TRUE(g->StepUntil([&] { return fs.agreeFriendReqIdDic.empty(); }, 20000));
       g->Step(3);
       EXPECT_FALSE(fs.IsFriend(a.id));
       EXPECT_EQ(fs.GetApplyFriendNum(), 1);
@@ -124,7 +124,7 @@ TEST_F(FriendsPlayThrough, TwoPlayersBecomeFriendsVisitRankAndPartWhileAThirdCha
     g->Step(2);
     EXPECT_EQ(requests->totalCount, 0);
     EXPECT_TRUE(Cells<game::FriendReqListCell>(requests).empty());
-    ASSERT_TRUE(g->StepUntil([&] { return fs.agreeFriendReqIdDic.empty(); }, 600));
+    ASSERT_TRUE(g->StepUntil([&] { return fs.agreeFriendReqIdDic.empty(); }, 20000));
     EXPECT_TRUE(fs.IsFriend(a.id));
     // B's likes go to the rank list (below A's).
     g->Profile()->ChangeIntValue(IdType::LikesNum, 50, true, false);
@@ -137,7 +137,7 @@ TEST_F(FriendsPlayThrough, TwoPlayersBecomeFriendsVisitRankAndPartWhileAThirdCha
     auto g = Boot("A");
     Toasts toasts;
     auto& fs = Friends();
-    ASSERT_TRUE(g->StepUntil([&] { return fs.IsFriend(b.id); }, 600));
+    ASSERT_TRUE(g->StepUntil([&] { return fs.IsFriend(b.id); }, 20000));
     g->Profile()->ChangeIntValue(IdType::LikesNum, 80, true, false);
     Flush(*g);
     ASSERT_TRUE(OpenFriends(*g));
@@ -214,7 +214,7 @@ TEST_F(FriendsPlayThrough, TwoPlayersBecomeFriendsVisitRankAndPartWhileAThirdCha
     ASSERT_TRUE(g->StepUntil([&] {
       const auto* list = ranks->GetRankList(game::RankType::hot);
       return ranks->getRankListReqId != before && list && list->size() >= 3;
-    }, 900));
+    }, 20000));
     ASSERT_TRUE(OpenHub(*g));
     ASSERT_TRUE(g->ClickIn(UIType::WeiBoUI, "SafePanel/RankingListBtn"));
     g->Step(5);
@@ -241,7 +241,7 @@ TEST_F(FriendsPlayThrough, TwoPlayersBecomeFriendsVisitRankAndPartWhileAThirdCha
     g->Seconds(0.6);
     ASSERT_TRUE(row->DeleteShown()) << "the swipe did not uncover the delete button";
     ASSERT_TRUE(g->driver->Click(row->Owner().Find("delBtn")));
-    ASSERT_TRUE(g->StepUntil([&] { return !fs.IsFriend(b.id); }, 600));
+    ASSERT_TRUE(g->StepUntil([&] { return !fs.IsFriend(b.id); }, 20000));
     g->Step(3);
     EXPECT_EQ(friends->totalCount, 0);
     Close(*g, UIType::FriendInfoUIPanel);

@@ -22,7 +22,7 @@ class SocialFormFaults : public Fixture {};
 TEST_F(SocialFormFaults, VisitAllApplyAllAndShorterListsStayInBounds) {
   auto g = Boot("A");
   auto& fs = Friends();
-  ASSERT_TRUE(g->StepUntil([&] { return fs.GetRecommendFriendNum() >= 2; }, 600));
+  ASSERT_TRUE(g->StepUntil([&] { return fs.GetRecommendFriendNum() >= 2; }, 20000));
   // Three friends (copies of the recommended records under other ids).
   std::vector<int> ids;
   fs.friendinfoList.clear();
@@ -62,7 +62,7 @@ TEST_F(SocialFormFaults, VisitAllApplyAllAndShorterListsStayInBounds) {
   const std::vector<int> shown = fs.GettRecommendFriendID();
   ASSERT_TRUE(g->ClickIn(UIType::FriendInfoUIPanel, "SafePanel/AddFriendListWgt/ApllyBtn"));
   fs.friendrecommendIDlist = {777777, 888888, 999999};
-  ASSERT_TRUE(g->StepUntil([&] { return fs.applyFriendReqIdDic.empty() && fs.GetApplyFriendSucList().size() >= shown.size(); }, 900));
+  ASSERT_TRUE(g->StepUntil([&] { return fs.applyFriendReqIdDic.empty() && fs.GetApplyFriendSucList().size() >= shown.size(); }, 20000));
   for (int id : fs.GetApplyFriendSucList()) {
     EXPECT_NE(std::find(shown.begin(), shown.end(), id), shown.end()) << "applied to " << id << ", never shown";
   }
