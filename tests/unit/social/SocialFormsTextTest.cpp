@@ -40,8 +40,12 @@ TEST(SocialFormsText, ASearchTextAsksForAnIdANameOrNothing) {
     auto ask = FriendInfoUIPanel::ReadSearch(c.text);
     EXPECT_EQ(ask.any, c.any) << c.text;
     EXPECT_EQ(ask.byId, c.byId) << c.text;
-    if (c.byId) EXPECT_EQ(ask.id, c.id) << c.text;
-    if (c.any && !c.byId) EXPECT_EQ(ask.name, c.name) << c.text;
+    if (c.byId) {
+      EXPECT_EQ(ask.id, c.id) << c.text;
+    }
+    if (c.any && !c.byId) {
+      EXPECT_EQ(ask.name, c.name) << c.text;
+    }
   }
 }
 
