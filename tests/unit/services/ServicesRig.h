@@ -62,27 +62,13 @@
 #include "platform/uimanager/UIManager.h"
 #include "tests/support/NetWait.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/LogCapture.h"
 
 namespace servicestest {
 
 using TempDir = sltest::TempDir;
 
-class LogCapture {
- public:
-  LogCapture() {
-    sl::Log::SetConsoleEnabled(false);
-    sl::Log::SetCaptureEnabled(true);
-    sl::Log::ClearCaptured();
-  }
-  ~LogCapture() {
-    sl::Log::ClearCaptured();
-    sl::Log::SetCaptureEnabled(false);
-    sl::Log::SetConsoleEnabled(true);
-  }
-  bool Has(const std::string& fragment, sl::LogLevel atLeast = sl::LogLevel::Debug) const {
-    return sl::Log::CapturedContains(fragment, atLeast);
-  }
-};
+using LogCapture = sltest::LogCapture;
 
 class Rig {
  public:
