@@ -34,6 +34,7 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::string& Path() const { return path_; }
+  std::filesystem::path Dir() const { return path_; }
   std::string File(const std::string& relative) const { return (std::filesystem::path(path_) / relative).string(); }
   // Writes `bytes` to <dir>/<relative>, making the folders on the way.
   void Write(const std::string& relative, const std::string& bytes) const {

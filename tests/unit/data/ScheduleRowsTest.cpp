@@ -4,26 +4,18 @@
 #include <string>
 
 #include "game/data/ScheduleRows.h"
+#include "tests/support/TableLines.h"
 
 namespace {
 
 using game::IdType;
 
-std::string Line(std::initializer_list<const char*> fields) {
-  std::string line;
-  bool first = true;
-  for (const char* f : fields) {
-    if (!first) line += '\t';
-    line += f;
-    first = false;
-  }
-  return line;
-}
+using sltest::TableLine;
 
 TEST(SchedulePointRow, EveryColumnLandsInItsFieldWithItsParsedForm) {
   game::SchedulePointConfigPrototype row;
   std::string error;
-  ASSERT_TRUE(row.ParseDataRow(Line({"选择点",
+  ASSERT_TRUE(row.ParseDataRow(TableLine({"选择点",
                                      "12",
                                      "350102",
                                      "-1",
@@ -82,7 +74,7 @@ TEST(ScheduleSectionRow, NextSectionsDropZerosAndKeepOrder) {
        {Case{"0", {}}, Case{"0|0", {}}, Case{"", {}}, Case{"3502|0|3501", {3502, 3501}}, Case{"3502", {3502}}}) {
     game::ScheduleChapConfigPrototype row;
     std::string error;
-    ASSERT_TRUE(row.ParseDataRow(Line({"", "1", "3501", "350101", "名字", "简介", "350101|350102", "350102", c.nextSec,
+    ASSERT_TRUE(row.ParseDataRow(TableLine({"", "1", "3501", "350101", "名字", "简介", "350101|350102", "350102", c.nextSec,
                                        "350102", "好结局,说明", "", "1004,2", "3"}),
                                  error))
         << c.nextSec << ": " << error;
@@ -124,22 +116,22 @@ TEST(ScheduleRows, EmergencyLossesAndNpcListsReadAsWritten) {
   game::ScheduleConfigPrototype emergency;
   std::string error;
   ASSERT_TRUE(emergency.ParseDataRow(
-      Line({"", "13", "90150000", "6005", "2", "黑粉造谣", "简介", "5001", "1009,-30|1004,-5", "", "5001", "500105"}),
+      TableLine({"", "13", "90150000", "6005", "2", "黑粉造谣", "简介", "5001", "1009,-30|1004,-5", "", "5001", "500105"}),
       error))
       << error;
   EXPECT_EQ(emergency.ConditonDic, (std::map<IdType, int>{{IdType::PublicPraise, -5}, {IdType::FANSNum, -30}}));
   EXPECT_TRUE(emergency.AwardDic.empty());
 
   game::NPCScheduleConfigPrototype npc;
-  ASSERT_TRUE(npc.ParseDataRow(Line({"苏晴", "1", "5", "1", "90140000|90140004", " ", "90140001"}), error)) << error;
+  ASSERT_TRUE(npc.ParseDataRow(TableLine({"苏晴", "1", "5", "1", "90140000|90140004", " ", "90140001"}), error)) << error;
   EXPECT_EQ(npc.CommonIdList, (std::vector<int>{90140000, 90140004}));
   EXPECT_TRUE(npc.FavorsList.empty());  // a blank cell is an empty list
   EXPECT_EQ(npc.SpecialIdList, std::vector<int>{90140001});
 
   game::NPCTypeConfigPlusPrototype plus;
-  ASSERT_TRUE(plus.ParseDataRow(Line({"", "3", "5", "2", "1018,5|1005,60|1018,7"}), error)) << error;
+  ASSERT_TRUE(plus.ParseDataRow(TableLine({"", "3", "5", "2", "1018,5|1005,60|1018,7"}), error)) << error;
   EXPECT_EQ(plus.PropertyDic.at(IdType::LivesLv), 7);
-  EXPECT_FALSE(plus.ParseDataRow(Line({"", "3", "5", "2", "1018,5|1005"}), error));
+  EXPECT_FALSE(plus.ParseDataRow(TableLine({"", "3", "5", "2", "1018,5|1005"}), error));
   EXPECT_NE(error.find("column property"), std::string::npos) << error;
 }
 

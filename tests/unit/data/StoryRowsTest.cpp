@@ -4,26 +4,18 @@
 #include <string>
 
 #include "game/data/StoryRows.h"
+#include "tests/support/TableLines.h"
 
 namespace {
 
 using game::IdType;
 
-std::string Line(std::initializer_list<const char*> fields) {
-  std::string line;
-  bool first = true;
-  for (const char* f : fields) {
-    if (!first) line += '\t';
-    line += f;
-    first = false;
-  }
-  return line;
-}
+using sltest::TableLine;
 
 TEST(StoryPointRow, AllTwentyThreeColumnsInOrder) {
   game::PointConfigPrototype row;
   std::string error;
-  ASSERT_TRUE(row.ParseDataRow(Line({"",
+  ASSERT_TRUE(row.ParseDataRow(TableLine({"",
                                      "20105",
                                      "20105",
                                      "-1",
@@ -72,7 +64,7 @@ TEST(StoryPointRow, AllTwentyThreeColumnsInOrder) {
 
   // An ending: no next points, empty cells read as empty collections.
   game::PointConfigPrototype end;
-  ASSERT_TRUE(end.ParseDataRow(Line({"", "10106", "10106", "1", "0", "0", "就这样。", "2", "0", "", "10105", "",
+  ASSERT_TRUE(end.ParseDataRow(TableLine({"", "10106", "10106", "1", "0", "0", "就这样。", "2", "0", "", "10105", "",
                                      "", "",      "",      "0", "",  "",  "0",        "",  "",  "", "",      ""}),
                                error))
       << error;
@@ -81,7 +73,7 @@ TEST(StoryPointRow, AllTwentyThreeColumnsInOrder) {
 
   // One field short: the table cannot be read.
   game::PointConfigPrototype shortRow;
-  EXPECT_FALSE(shortRow.ParseDataRow(Line({"", "10106", "10106", "1", "0", "0", "就这样。", "2", "0", "", "10105", "",
+  EXPECT_FALSE(shortRow.ParseDataRow(TableLine({"", "10106", "10106", "1", "0", "0", "就这样。", "2", "0", "", "10105", "",
                                            "", "",      "",      "0", "",  "",  "0",        "",  "",  "", ""}),
                                      error));
   EXPECT_NE(error.find("column bIsShanks"), std::string::npos) << error;
@@ -97,7 +89,7 @@ TEST(StoryItemRow, CompositeAttributeIsItsOwnReading) {
                         Case{"", true, {}}, Case{"1005|", false, {}}, Case{"唱功", false, {}}}) {
     game::ItemPrototype row;
     std::string error;
-    EXPECT_EQ(row.ParseDataRow(Line({"", "3", "3", c.cell, "才艺"}), error), c.ok) << c.cell;
+    EXPECT_EQ(row.ParseDataRow(TableLine({"", "3", "3", c.cell, "才艺"}), error), c.ok) << c.cell;
     if (c.ok) {
       EXPECT_EQ(row.CompoAtList, c.expected) << c.cell;
       EXPECT_EQ(row.CompositeAttribute, c.cell);
@@ -110,7 +102,7 @@ TEST(StoryItemRow, CompositeAttributeIsItsOwnReading) {
 TEST(StoryRows, PlotAndSectionCells) {
   game::PlotConfigPrototype plot;
   std::string error;
-  ASSERT_TRUE(plot.ParseDataRow(Line({"", "1", "1", "序章", "简介", "101", "0", "", "1009,10", "101"}), error))
+  ASSERT_TRUE(plot.ParseDataRow(TableLine({"", "1", "1", "序章", "简介", "101", "0", "", "1009,10", "101"}), error))
       << error;
   EXPECT_EQ(plot.PSConsume, 0);
   EXPECT_EQ(plot.SectionsList, std::vector<int>{101});
@@ -118,7 +110,7 @@ TEST(StoryRows, PlotAndSectionCells) {
   EXPECT_EQ(plot.StartSecId, 101);
 
   game::SecConfigPrototype sec;
-  ASSERT_TRUE(sec.ParseDataRow(Line({"", "201", "201", "20101", "名字", "简介", "20101|20106|20107", "20106", "202",
+  ASSERT_TRUE(sec.ParseDataRow(TableLine({"", "201", "201", "20101", "名字", "简介", "20101|20106|20107", "20106", "202",
                                      "20106|20107", "通过,说明|失利,说明", "1001,120", "1002,50|1019,2"}),
                                error))
       << error;
@@ -126,7 +118,7 @@ TEST(StoryRows, PlotAndSectionCells) {
   EXPECT_EQ(sec.endsTipList, (std::vector<std::string>{"通过,说明", "失利,说明"}));
   EXPECT_EQ(sec.ConditionList.at(IdType::PopularityLv), 2);
   EXPECT_FALSE(sec.ParseDataRow(
-      Line({"", "201", "201", "20101", "名字", "简介", "20101", "20106", "202", "20106|结局", "", "", ""}), error));
+      TableLine({"", "201", "201", "20101", "名字", "简介", "20101", "20106", "202", "20106|结局", "", "", ""}), error));
   EXPECT_NE(error.find("column endsID"), std::string::npos) << error;
 }
 

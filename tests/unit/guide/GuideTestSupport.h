@@ -36,7 +36,7 @@
 #include "platform/ui/WidgetTypes.h"
 #include "platform/uimanager/UIForm.h"
 #include "platform/uimanager/UIManager.h"
-#include "tests/unit/records/RecordsRig.h"
+#include "tests/support/RecordsRig.h"
 
 namespace guidetest {
 

@@ -54,6 +54,7 @@
 #include "platform/uimanager/UIForm.h"
 #include "platform/uimanager/UIManager.h"
 #include "tests/support/NetWait.h"
+#include "tests/support/TestFiles.h"
 
 namespace mainscreentest {
 
@@ -70,17 +71,9 @@ inline void RegisterTestTypes() {
   if (!sl::ComponentTypeRegistry::Has("CoverForm")) sl::ComponentTypeRegistry::Register<CoverForm>("CoverForm");
 }
 
-struct TempDir {
-  TempDir() {
-    std::random_device rd;
-    path = fs::temp_directory_path() / ("sl_mainscreen_" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path path;
+struct TempDir : sltest::TempDir {
+  TempDir() : sltest::TempDir("sl_mainscreen_") {}
+  fs::path path = Dir();
 };
 
 inline void WriteFile(const fs::path& file, const std::string& bytes) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "RecordsRig.h"
+#include "tests/support/RecordsRig.h"
 #include "game/data/PlayerAttributeEvents.h"
 #include "game/data/PlayerProfile.h"
 #include "platform/core/Base64.h"

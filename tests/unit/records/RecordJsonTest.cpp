@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "RecordsRig.h"
+#include "tests/support/RecordsRig.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/UserDataType.h"
 #include "game/liveroom/MQHProfile.h"

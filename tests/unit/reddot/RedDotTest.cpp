@@ -20,7 +20,7 @@
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/UITestDriver.h"
 #include "platform/ui/WidgetTypes.h"
-#include "tests/unit/records/RecordsRig.h"
+#include "tests/support/RecordsRig.h"
 
 namespace {
 

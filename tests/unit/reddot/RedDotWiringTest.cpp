@@ -25,7 +25,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Screen.h"
 #include "platform/store/KeyValueStore.h"
-#include "tests/unit/records/RecordsRig.h"
+#include "tests/support/RecordsRig.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "platform/render/PixelBuffer.h"
 #include "platform/render/PngCodec.h"
 #include "platform/render/Renderer.h"
+#include "tests/support/TestFiles.h"
 
 namespace rendertest {
 
@@ -19,24 +20,11 @@ inline void UseHeadlessDrivers() {
 }
 
 // A fresh folder under the system's temporary folder, removed afterwards.
-class TempDir {
+class TempDir : public sltest::TempDir {
  public:
-  TempDir() {
-    auto base = std::filesystem::temp_directory_path();
-    static int counter = 0;
-    path_ = base / ("sl_render_test_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-  std::string Str() const { return path_.string(); }
-
- private:
-  std::filesystem::path path_;
+  TempDir() : sltest::TempDir("sl_render_test_") {}
+  std::filesystem::path Path() const { return Dir(); }
+  std::string Str() const { return sltest::TempDir::Path(); }
 };
 
 inline bool Near(sl::text::Color a, sl::text::Color b, int tolerance = 8) {

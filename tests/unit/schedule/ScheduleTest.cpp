@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/records/RecordsRig.h"
+#include "tests/support/RecordsRig.h"
 #include "game/data/EconomyRows.h"
 #include "game/data/IdType.h"
 #include "game/data/PlayerProfile.h"

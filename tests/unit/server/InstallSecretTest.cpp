@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/unit/records/RecordsRig.h"
+#include "tests/support/RecordsRig.h"
 #include "game/server/InstallSecret.h"
 
 namespace {

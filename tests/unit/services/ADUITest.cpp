@@ -30,10 +30,10 @@ TEST(ADUI, ListsTheAdSuitsLevelsAndTheFragmentsTowardTheNextOne) {
   auto* form = rig.Open();
   ASSERT_NE(form, nullptr);
   auto* cells = rig.modules->GetModule<game::LoopCellModule>();
-  // The shipped ad suit has three levels: the list holds those, level i + 1 at i.
-  ASSERT_EQ(cells->ADSuitCellDatasCount(), 3u);
+  // The shipped ad suit has six levels: the list holds them, level i + 1 at i.
+  ASSERT_EQ(cells->ADSuitCellDatasCount(), 6u);
   EXPECT_EQ(cells->GetADSuitCellData(0)->Level, 1);
-  EXPECT_EQ(cells->GetADSuitCellData(2)->Level, 3);
+  EXPECT_EQ(cells->GetADSuitCellData(5)->Level, 6);
   EXPECT_EQ(servicestest::Rig::TextOf(*form, "Panel/Count"), "0/10");
   EXPECT_EQ(servicestest::Rig::TextOf(*form, "Panel/Message"), "下一解锁部件:解锁金色话筒");
 }
@@ -47,9 +47,9 @@ TEST(ADUI, EachLevelsCellShowsItsRow) {
   ASSERT_NE(form, nullptr);
   rig.Step(3);
   auto cells = form->Owner().GetComponentsInChildren<game::ADSuitCell>();
-  ASSERT_EQ(cells.size(), 3u) << "one filled cell per level of the shipped ad suit";
+  ASSERT_EQ(cells.size(), 6u) << "one filled cell per level of the shipped ad suit";
   std::sort(cells.begin(), cells.end(), [](auto* a, auto* b) { return a->Data()->Level < b->Data()->Level; });
-  const char* messages[] = {"解锁金色话筒", "灯光收益+10%", "灯光收益+25%"};
+  const char* messages[] = {"解锁金色话筒", "灯光收益+10%", "灯光收益+25%", "灯光收益+40%", "灯光收益+60%", "灯光收益+100%"};
   for (size_t i = 0; i < cells.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(cells[i]->LevelText(), "好礼" + std::to_string(i + 1));

@@ -6,27 +6,14 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include "tests/support/TestFiles.h"
 
 namespace storetest {
 
-class TempDir {
+class TempDir : public sltest::TempDir {
  public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "sl_store_XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
+  TempDir() : sltest::TempDir("sl_store_") {}
+  std::filesystem::path Path() const { return Dir(); }
 };
 
 // A second, independent connection to a store file, as another process would

@@ -30,6 +30,7 @@
 #include "platform/ui/WidgetTypes.h"
 #include "platform/uimanager/SceneUIFormHelper.h"
 #include "platform/uimanager/UIManager.h"
+#include "tests/support/TestFiles.h"
 
 namespace formstest {
 
@@ -47,21 +48,10 @@ class PlainForm : public sl::Cloneable<PlainForm, game::UGUIForm> {
   }
 };
 
-class TempDir {
+class TempDir : public sltest::TempDir {
  public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "sl_forms_XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::filesystem::path Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
+  TempDir() : sltest::TempDir("sl_forms_") {}
+  std::filesystem::path Path() const { return Dir(); }
 };
 
 inline const char* kPanelDir = "Assets/GameResources/UI/UIPanel/";

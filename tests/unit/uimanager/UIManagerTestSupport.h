@@ -23,6 +23,7 @@
 #include "platform/uimanager/DefaultUIGroupHelper.h"
 #include "platform/uimanager/SceneUIFormHelper.h"
 #include "platform/uimanager/UIManager.h"
+#include "tests/support/TestFiles.h"
 
 namespace uitest {
 
@@ -106,27 +107,9 @@ class ProbeForm : public sl::Cloneable<ProbeForm, sl::UIFormLogic> {
   std::string tag_;
 };
 
-class TempDir {
+class TempDir : public sltest::TempDir {
  public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "sl_uimanager_XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string Path() const { return path_.string(); }
-  void Write(const std::string& relative, const std::string& bytes) const {
-    auto p = path_ / relative;
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-  }
-
- private:
-  std::filesystem::path path_;
+  TempDir() : sltest::TempDir("sl_uimanager_") {}
 };
 
 inline std::string FormPath(const std::string& name) { return "Assets/GameResources/UI/UIPanel/" + name + ".json"; }
