@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ServicesRig.h"
 #include "game/data/IdType.h"
@@ -11,6 +12,7 @@
 #include "game/services/ADUI.h"
 #include "game/services/SuitCellUICellData.h"
 #include "game/uikit/LoopCellModule.h"
+#include "platform/ui/LoopScrollRect.h"
 
 namespace {
 
@@ -46,17 +48,32 @@ TEST(ADUI, EachLevelsCellShowsItsRow) {
   auto* form = rig.Open();
   ASSERT_NE(form, nullptr);
   rig.Step(3);
-  auto cells = form->Owner().GetComponentsInChildren<game::ADSuitCell>();
-  ASSERT_EQ(cells.size(), 6u) << "one filled cell per level of the shipped ad suit";
-  std::sort(cells.begin(), cells.end(), [](auto* a, auto* b) { return a->Data()->Level < b->Data()->Level; });
   const char* messages[] = {"解锁金色话筒", "灯光收益+10%", "灯光收益+25%", "灯光收益+40%", "灯光收益+60%", "灯光收益+100%"};
-  for (size_t i = 0; i < cells.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(cells[i]->LevelText(), "好礼" + std::to_string(i + 1));
-    EXPECT_EQ(cells[i]->MessageText(), messages[i]);
-    EXPECT_TRUE(cells[i]->IconShown()) << "every shipped level names a small icon";
-    EXPECT_FALSE(cells[i]->Obtained()) << "a new player has no level of the suit";
-  }
+  // The list draws the cells that fit and the rest as it scrolls: look at the
+  // top, then at the end, so that every level has been drawn once.
+  std::vector<bool> seen(std::size(messages), false);
+  auto check = [&] {
+    for (auto* cell : form->Owner().GetComponentsInChildren<game::ADSuitCell>()) {
+      if (!cell->Owner().ActiveInHierarchy() || !cell->Data()) continue;
+      const int level = cell->Data()->Level;
+      SCOPED_TRACE(level);
+      ASSERT_GE(level, 1);
+      ASSERT_LE(level, static_cast<int>(std::size(messages)));
+      seen[level - 1] = true;
+      EXPECT_EQ(cell->LevelText(), "好礼" + std::to_string(level));
+      EXPECT_EQ(cell->MessageText(), messages[level - 1]);
+      EXPECT_TRUE(cell->IconShown()) << "every shipped level names a small icon";
+      EXPECT_FALSE(cell->Obtained()) << "a new player has no level of the suit";
+    }
+  };
+  check();
+  auto* list = form->Owner().GetComponentInChildren<sl::LoopScrollRect>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->totalCount, 6) << "one cell per level of the shipped ad suit";
+  list->ScrollToCell(5);
+  rig.Step(3);
+  check();
+  for (size_t i = 0; i < seen.size(); ++i) EXPECT_TRUE(seen[i]) << "level " << i + 1 << " was never drawn";
 }
 
 TEST(ADUI, AWatchedAdGrantsOneFragmentOnceAndOffersTheSuitsWhenEnough) {
