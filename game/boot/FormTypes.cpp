@@ -25,6 +25,7 @@
 #include "game/uikit/TipsUI.h"
 #include "game/uikit/UserTipsUI.h"
 #include "game/wardrobe/WardrobeTypes.h"
+#include "game/review/ReviewTypes.h"
 #include "platform/scene/ComponentTypeRegistry.h"
 #include "platform/uimanager/SceneUIFormHelper.h"
 
@@ -60,6 +61,7 @@ void RegisterFormTypes() {
   RegisterScheduleTypes();
   RegisterLiveRoomTypes();
   RegisterWardrobeTypes();
+  RegisterReviewTypes();
 }
 
 void RegisterFormLogics(sl::SceneUIFormHelper& helper) {
