@@ -176,7 +176,16 @@ void MagnumOpusCell::Unfold() {
   for (auto& [id, tree] : treeList) tree.tree->SetActive(id == ScheduleId);
   if (m_ContentParent) m_ContentParent->SetActive(true);
   if (missing) missing->SetActive(false);
-  if (!treeList.count(ScheduleId)) BuildTree();
+  auto built = treeList.find(ScheduleId);
+  if (built == treeList.end()) {
+    BuildTree();
+  } else {
+    // Shown again after a replay or an ending change: the nodes say what is
+    // true now.
+    for (SecCell* s : built->second.allSecCells) s->RefreshData();
+    for (SecCell* s : built->second.finalEnds) s->RefreshData();
+    for (ReviewPointCell* p : built->second.points) p->RefreshData();
+  }
   data.isClick = true;
   SetHeights(treeList.count(ScheduleId) ? l : 120.f);
 }
