@@ -84,7 +84,7 @@ def sec_cell(name):
         label("Message", rect((0, 0), (1, 0.45), (0, 0), (-16, 0)), "", 24, "#C07A30FF"),
         node("Lock", FULL, [image("#8A8078C0", False)], [label("LockText", rect((0, 0), (1, 0.45)), "未解锁", 22,
                                                               "#FFFFFFFF")]),
-        node("isIn", top_centre((0, 26), (110, 34)), [image("#E8605AFF", False)],
+        node("isIn", rect((0, 0.5), (0, 0.5), (-42, 0), (72, 34)), [image("#E8605AFF", False)],
              [label("Text", FULL, "当前", 22, "#FFFFFFFF")], active=False),
         node("ChooseFinalEnd", top_right((0, 0), (30, 30)), [image("#F6C64AFF", False)], active=False),
     ], active=False)
@@ -124,8 +124,8 @@ def story_panel():
     ], active=False)
     tab = node("BaseSecCell", rect((0, 1), (1, 1), (0, 0), (0, 72), (0.5, 1)), [image("#FFD9CCFF", False)], [
         node("Name", FULL, [image("#00000000"), {"type": "Button"}],
-             [label("Text", rect((0, 0), (1, 1), (0, 0), (-24, 0)), "", 28, INK, "MiddleLeft")]),
-        label("Lock", rect((1, 0), (1, 1), (-12, 0), (90, 0), (1, 0.5)), "未解锁", 22, "#A08070FF"),
+             [label("Text", rect((0, 0), (1, 1), (-44, 0), (-112, 0)), "", 26, INK, "MiddleLeft")]),
+        label("Lock", rect((1, 0), (1, 1), (-12, 0), (84, 0), (1, 0.5)), "未解锁", 22, "#A08070FF"),
     ], active=False)
     return node("StoryPanel", FULL, [], [
         label("ChapterTitle", rect((0, 1), (1, 1), (-90, -32), (-220, 56)), "", 34),
@@ -133,8 +133,8 @@ def story_panel():
         node("BodyList", rect((0, 0), (1, 1), (0, -35), (0, -70)), [], [body]),
         node("Cover", FULL, [image("#F4EEE6FF")], [label("Text", centre((0, 0), (600, 120)),
                                                        "完成序章后开启剧情地图", 30, SOFT)], active=False),
-        node("panel", FULL, [], [
-            node("SecBtnContent", top_right((-16, -66), (300, 0)), [image("#FFF8F0FF", False)], [tab]),
+        node("panel", rect((0, 0), (1, 1), (0, -35), (0, -70)), [], [
+            node("SecBtnContent", top_right((-16, 0), (360, 0)), [image("#FFF8F0FF", False)], [tab]),
         ], active=False),
     ])
 
@@ -220,7 +220,8 @@ def works_cell():
         node("m_ContentParent", rect((0, 1), (1, 1), (0, -220), (0, 0), (0.5, 1)), [], [
             label("Missing", top_centre((0, -60), (600, 60)), "这部作品的结局树缺失", 28, SOFT, active=False),
         ], active=False),
-        node("m_Content", top_centre((0, 0), (700, 830)), [image("#EEE6F4FF", False)], active=False),
+        node("m_Content", rect((0.5, 1), (0.5, 1), (0, 0), (700, 830), (0.5, 1)), [image("#EEE6F4FF", False)],
+             active=False),
         sec_cell("m_SecCell"),
         final_end_cell("m_FinalEndCell"),
         point_cell("reviewPointCell"),
