@@ -26,6 +26,7 @@
 #include "game/uikit/TipsUI.h"
 #include "game/uikit/UserTipsUI.h"
 #include "game/wardrobe/WardrobeTypes.h"
+#include "game/review/ReviewTypes.h"
 #include "platform/scene/ComponentTypeRegistry.h"
 #include "platform/uimanager/SceneUIFormHelper.h"
 
@@ -62,6 +63,7 @@ void RegisterFormTypes() {
   RegisterLiveRoomTypes();
   RegisterWardrobeTypes();
   RegisterSocialTypes();
+  RegisterReviewTypes();
 }
 
 void RegisterFormLogics(sl::SceneUIFormHelper& helper) {

@@ -24,6 +24,11 @@ void ReviewPointCell::OnInit() {
   if (ChoiseTips) ChoiseTips->SetText(tips);
   if (EndTips) EndTips->SetText(tips);
   if (ChoiseUnLock) ChoiseUnLock->Transform().SetSizeDelta({width, kChoiceHeight});
+  // A choice node is as wide as its label needs, locked or not.
+  if (bIsChoise) {
+    if (ChoiseLock) ChoiseLock->Transform().SetSizeDelta({width, kChoiceHeight});
+    Owner().Transform().SetSizeDelta({width, kChoiceHeight});
+  }
   if (!avgprofile && !scheduleprofile && MainGame::IsBound()) {
     if (auto* store = MainGame::GetSvrData()) {
       avgprofile = store->Get<AVGProfile>(UserDataType::AVGProfile);

@@ -24,6 +24,9 @@ class ReviewPointCell : public sl::Cloneable<ReviewPointCell, sl::Behaviour> {
  public:
   static constexpr float kDefaultWidth = 208.f;
   static constexpr float kChoiceHeight = 72.f;
+  // The end node's size in the layout; the content check keeps nodes apart by it.
+  static constexpr float kEndWidth = 180.f;
+  static constexpr float kEndHeight = 72.f;
 
   ReviewPointCell() = default;
   ReviewPointCell(const ReviewPointCell& other)

@@ -836,11 +836,15 @@ void ScheduleModule::SectionEnd() {
     if (kind == static_cast<int>(IdType::Annunciate_WorkS)) {
       if (auto* events = MainGame::Event()) events->Fire(std::make_shared<RedDotOpenEventArgs>(11), this);
     }
-    if (profile) profile->AddFinshSchedule(schedule, end);
+    // An uncounted replay never moves a final ending already on record: the
+    // ending change form is the way to pick another one.
+    if (profile && (bIsneedCount || profile->GetFinshScheduleByScheduleId(schedule) == -1)) {
+      profile->AddFinshSchedule(schedule, end);
+    }
     if (IsWorkKind(kind)) {
-      // Only the schedule in progress itself is cleared: a replay of another
-      // schedule's last section keeps the one the board is waiting for.
-      if (good && profile && profile->curScheduleId == schedule) {
+      // Only a counted run of the schedule in progress clears it: a replay
+      // (of it or of another schedule) keeps the one the board is waiting for.
+      if (bIsneedCount && good && profile && profile->curScheduleId == schedule) {
         profile->curScheduleId = -1;
         profile->curScheduleSecId = -1;
         SaveProfile();

@@ -4,6 +4,10 @@
 #include "game/story/AVGMessageCell.h"
 #include "game/story/AVGReviewUI.h"
 #include "game/story/AvgTalkCell.h"
+#include "game/story/BaseBodyCell.h"
+#include "game/story/BaseSecCell.h"
+#include "game/story/SecCell.h"
+#include "game/story/StoryInterface.h"
 #include "game/story/AVGUI.h"
 #include "game/story/BullChat.h"
 #include "platform/scene/ComponentTypeRegistry.h"
@@ -26,6 +30,10 @@ void RegisterStoryTypes() {
   Add<AVGEndUI>("AVGEndUI");
   Add<AVGReviewUI>("AVGReviewUI");
   Add<AvgTalkCell>("AvgTalkCell");
+  Add<StoryInterface>("StoryInterface");
+  Add<BaseSecCell>("BaseSecCell");
+  Add<BaseBodyCell>("BaseBodyCell");
+  Add<SecCell>("SecCell");
 }
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "platform/core/NumberText.h"
 #include "platform/json/Json.h"
 #include "platform/expr/Expression.h"
+#include "tests/content/TreeLayoutCheck.h"
 
 namespace content {
 namespace {
@@ -368,6 +369,18 @@ void CheckCoordinate(const Core& c, const Feature& f, Problems& p) {
     markers(row.ReviewPointCellInfoList, "ReviewPointCellInfo", false);
     markers(row.ReviewChoiseCellInfoList, "ReviewChoiseCellInfo", true);
     CheckAsset(p, t.Name(), id, "path", row.path, true);
+    if (isWorks || isStory) {
+      // Final-ending nodes stand under the endings of a schedule's last sections.
+      std::set<int> finalEnds;
+      if (isWorks) {
+        for (const auto& chap : f.ScheduleChapConfig) {
+          if (tree && tree->Sections.count(chap.SecId) && chap.NextSecList.empty()) {
+            finalEnds.insert(chap.endsIDList.begin(), chap.endsIDList.end());
+          }
+        }
+      }
+      CheckTreeLayout(row, isWorks ? TreeKind::Works : TreeKind::StoryMap, finalEnds, p);
+    }
   }
   if (!t.Loaded()) return;
   // Every S-class schedule unfolds into its tree, and every chapter after the

@@ -85,7 +85,7 @@ inline void WriteFile(const fs::path& file, const std::string& bytes) {
 inline void PrepareContent(const fs::path& root) {
   fs::copy(fs::path(SL_SOURCE_DIR) / "content", root, fs::copy_options::recursive);
   const fs::path panels = root / "Assets/GameResources/UI/UIPanel";
-  for (const char* form : {"CareerReviewUI", "ChangeClothesUI"}) {
+  for (const char* form : {"ChangeClothesUI"}) {
     WriteFile(panels / (std::string(form) + ".json"),
               std::string(R"({"name": ")") + form +
                   R"(", "components": [{"type": "Canvas", "sortingOrder": 0}, {"type": "CanvasGroup"}, {"type": "CoverForm"}],
