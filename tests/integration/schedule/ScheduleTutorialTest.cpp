@@ -9,6 +9,7 @@
 #include "game/guide/GuideModule.h"
 #include "game/guide/GuideUI.h"
 #include "game/tools/ToolsComponent.h"
+#include "platform/core/Random.h"
 #include "tests/integration/story/PrologueDriver.h"
 #include "game/tasks/TaskProfile.h"
 #include "tests/integration/schedule/ScheduleSession.h"
@@ -38,6 +39,22 @@ class ScheduleTutorial : public Fixture {
     }, 900);
   }
 };
+
+// Going back from an end form may roll an emergency, whose panel would cover
+// the board's back button: the return takes a roll outside the emergency
+// chance (Tips 3 = 10).
+bool ReturnWithoutEmergency(scheduletest::Game& g) {
+  int seed = 1;
+  for (; seed < 10000; ++seed) {
+    sl::Random probe(static_cast<uint64_t>(seed));
+    if (probe.Range(0, 100) > 10) break;
+  }
+  sl::Random calm(static_cast<uint64_t>(seed));
+  g.Module()->SetRandom(&calm);
+  const bool clicked = g.ClickIn(game::UIType::ScheduleEndUI, "panel/returnBtn");
+  g.Module()->SetRandom(nullptr);
+  return clicked;
+}
 
 TEST_F(ScheduleTutorial, ANewPlayerIsLedThroughTheFirstGig) {
   const fs::path fresh = dir.path / "fresh";
@@ -84,7 +101,7 @@ TEST_F(ScheduleTutorial, ANewPlayerIsLedThroughTheFirstGig) {
     ASSERT_TRUE(g.PlayUntilEnd({}));
     ASSERT_TRUE(g.EndButtonsUp());
     ASSERT_TRUE(StepShown(g, 5));
-    ASSERT_TRUE(g.ClickIn(UIType::ScheduleEndUI, "panel/returnBtn"));
+    ASSERT_TRUE(ReturnWithoutEmergency(g));
     ASSERT_TRUE(g.WaitGone(UIType::ScheduleEndUI));
     ASSERT_TRUE(StepShown(g, 6)) << "step 6 shows the board's stamina";
     ASSERT_TRUE(g.driver->ClickAt({360, 640}));
@@ -173,7 +190,7 @@ TEST_F(ScheduleTutorial, ANewPlayerIsLedThroughTheFirstGig) {
     ASSERT_TRUE(g.WaitUp(UIType::StarExchangePanel));
     ASSERT_TRUE(g.ClickIn(UIType::StarExchangePanel, "panel/ReceiveBtn"));
     ASSERT_TRUE(g.WaitGone(UIType::StarExchangePanel));
-    ASSERT_TRUE(g.ClickIn(UIType::ScheduleEndUI, "panel/returnBtn"));
+    ASSERT_TRUE(ReturnWithoutEmergency(g));
     ASSERT_TRUE(g.WaitGone(UIType::ScheduleEndUI));
     ASSERT_TRUE(g.ClickIn(UIType::ScheduleUIPanel, "SafePanel/Top/backBtn"));
     ASSERT_TRUE(g.WaitGone(UIType::ScheduleUIPanel));
