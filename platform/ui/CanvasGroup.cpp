@@ -10,9 +10,14 @@ namespace sl {
 
 namespace {
 // Walks the enabled groups from the object up, until one ignores its parents.
+// Every selectable asks this on every frame, and most objects on the way
+// up have no group: those are passed over without collecting anything.
 template <class F>
 void ForEachGroup(const GameObject& object, F&& fn) {
   for (const GameObject* o = &object; o; o = o->Parent()) {
+    const auto& all = o->Components();
+    if (std::none_of(all.begin(), all.end(), [](Component* c) { return dynamic_cast<CanvasGroup*>(c) != nullptr; }))
+      continue;
     bool stop = false;
     for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
       if (!g->Enabled()) continue;
