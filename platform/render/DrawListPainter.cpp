@@ -57,9 +57,14 @@ DrawListPainter::~DrawListPainter() { ForgetStretches(true); }
 void DrawListPainter::ForgetStretches(bool all) {
   for (auto it = stretched_.begin(); it != stretched_.end();) {
     if (all || paints_ - it->second.lastPaint > kStretchUnusedPaints) {
+      const size_t area = static_cast<size_t>(it->first.dw) * it->first.dh;
       if (it->second.texture) {
         SDL_DestroyTexture(it->second.texture);
-        stretchedPixels_ -= static_cast<size_t>(it->first.dw) * it->first.dh;
+        stretchedPixels_ -= area;
+      }
+      for (const Tinted& t : it->second.tinted) {
+        SDL_DestroyTexture(t.texture);
+        stretchedPixels_ -= area;
       }
       it = stretched_.erase(it);
     } else {
@@ -112,6 +117,41 @@ SDL_Texture* DrawListPainter::StretchedCopy(SDL_Texture* t, const SDL_Rect& src,
   return made;
 }
 
+SDL_Texture* DrawListPainter::TintedCopy(Stretched& s, uint8_t r, uint8_t g, uint8_t b, int w, int h) {
+  for (const Tinted& t : s.tinted) {
+    if (t.r == r && t.g == g && t.b == b) return t.texture;
+  }
+  // A few tints of one picture at most (a button's normal, pressed and
+  // switched-off looks); others are drawn tinted each time.
+  if (s.tinted.size() >= 4 || stretchedPixels_ + static_cast<size_t>(w) * h > kMaxStretchedPixels) return nullptr;
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  if (SDL_QueryTexture(s.texture, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
+  SDL_Texture* made = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!made) return nullptr;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  bool ok = SDL_SetRenderTarget(renderer_, made) == 0;
+  if (ok) {
+    // The tint as the renderer applies it (opaque pixels: blending them
+    // leaves the tinted colour as it is).
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetTextureColorMod(s.texture, r, g, b);
+    SDL_SetTextureAlphaMod(s.texture, 255);
+    SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_NONE);
+    SDL_Rect whole{0, 0, w, h};
+    ok = SDL_RenderCopy(renderer_, s.texture, nullptr, &whole) == 0;
+    SDL_RenderFlush(renderer_);
+  }
+  SDL_SetRenderTarget(renderer_, previous);
+  ApplyClip();
+  if (!ok) {
+    SDL_DestroyTexture(made);
+    return nullptr;
+  }
+  stretchedPixels_ += static_cast<size_t>(w) * h;
+  s.tinted.push_back(Tinted{r, g, b, made});
+  return made;
+}
+
 void DrawListPainter::Copy(SDL_Texture* t, const SDL_Rect* src, float x, float y, float w, float h, bool stable,
                            bool opaque) {
   SDL_Rect dst = Edges(x, y, w, h);
@@ -148,12 +188,20 @@ void DrawListPainter::Copy(SDL_Texture* t, const SDL_Rect* src, float x, float y
         Uint8 r = 255, g = 255, b = 255, a = 255;
         SDL_GetTextureColorMod(t, &r, &g, &b);
         SDL_GetTextureAlphaMod(t, &a);
-        SDL_SetTextureColorMod(s.texture, r, g, b);
-        SDL_SetTextureAlphaMod(s.texture, a);
+        SDL_Texture* drawn = s.texture;
+        if (s.opaque && a == 255 && (r & g & b) != 255) {
+          // An opaque picture tinted the same way frame after frame: the
+          // tinted pixels are kept too, and copied.
+          if (SDL_Texture* tinted = TintedCopy(s, r, g, b, dst.w, dst.h)) {
+            drawn = tinted;
+            r = g = b = 255;
+          }
+        }
+        SDL_SetTextureColorMod(drawn, r, g, b);
+        SDL_SetTextureAlphaMod(drawn, a);
         // Blending an opaque picture untinted is copying it.
-        SDL_SetTextureBlendMode(s.texture, s.opaque && (r & g & b & a) == 255 ? SDL_BLENDMODE_NONE
-                                                                              : SDL_BLENDMODE_BLEND);
-        SDL_RenderCopy(renderer_, s.texture, nullptr, &dst);
+        SDL_SetTextureBlendMode(drawn, s.opaque && (r & g & b & a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(renderer_, drawn, nullptr, &dst);
         return;
       }
     }

@@ -80,12 +80,18 @@ class DrawListPainter {
   struct StretchKeyHash {
     size_t operator()(const StretchKey& k) const;
   };
+  struct Tinted {
+    uint8_t r, g, b;
+    SDL_Texture* texture;
+  };
   struct Stretched {
     SDL_Texture* texture = nullptr;  // null: seen once, not made yet
     bool opaque = false;             // every pixel has alpha 255
     uint64_t lastPaint = 0;
+    std::vector<Tinted> tinted;      // of an opaque one: its tinted pixels
   };
   SDL_Texture* StretchedCopy(SDL_Texture* t, const SDL_Rect& src, int w, int h, bool& opaque);
+  SDL_Texture* TintedCopy(Stretched& s, uint8_t r, uint8_t g, uint8_t b, int w, int h);
   void ForgetStretches(bool all);
   // A render texture's pixels as a picture; null before it has any.
   const SpriteCache::Entry* TextureEntry(const RenderTexture& texture);

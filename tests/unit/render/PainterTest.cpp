@@ -404,6 +404,10 @@ TEST_F(Painter, PicturesDrawnAgainLookExactlyAsTheFirstTime) {
   list.Sprite(solid);
   solid.rect = Rect(130, 220, 60, 70);
   list.Sprite(solid);
+  SpriteCommand tintedSolid = solid;  // an opaque picture tinted
+  tintedSolid.color = Color::Rgba(200, 150, 90, 255);
+  tintedSolid.rect = Rect(60, 150, 45, 55);
+  list.Sprite(tintedSolid);
   SpriteCommand faded = solid;
   faded.color = Color::Rgba(255, 255, 255, 100);
   faded.rect = Rect(10, 220, 50, 40);
