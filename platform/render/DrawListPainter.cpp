@@ -7,6 +7,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/render/GlyphCache.h"
 #include "platform/render/SpriteCache.h"
 
@@ -175,7 +179,7 @@ void DrawListPainter::Copy(SDL_Texture* t, const SDL_Rect* src, float x, float y
     if (it == stretched_.end()) {
       // Seen once: drawn directly, made if it is drawn again in a later frame
       // (a size that changes every frame, a tween say, is never kept).
-      stretched_.emplace(key, Stretched{nullptr, false, paints_});
+      stretched_.emplace(key, Stretched{nullptr, false, paints_, {}});
     } else {
       Stretched& s = it->second;
       const size_t area = static_cast<size_t>(dst.w) * dst.h;
@@ -377,6 +381,23 @@ void DrawListPainter::BlendIntoSurface(int x0, int y0, int x1, int y1, text::Col
     uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface_->pixels) +
                                                 static_cast<size_t>(y) * surface_->pitch);
     int x = x0;
+#if defined(__SSE2__)
+    // The same sums with the unpacking done by the instructions made for it.
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i k16 = _mm_set1_epi16(static_cast<short>(inv));
+    const __m128i src16 = _mm_setr_epi16(static_cast<short>(sb), static_cast<short>(sg), static_cast<short>(sr),
+                                         static_cast<short>(sa), static_cast<short>(sb), static_cast<short>(sg),
+                                         static_cast<short>(sr), static_cast<short>(sa));
+    auto blend = [&](__m128i v) {
+      v = _mm_add_epi16(_mm_mullo_epi16(v, k16), src16);
+      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    };
+    for (; x + 4 <= x1; x += 4) {
+      __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+      __m128i out = _mm_packus_epi16(blend(_mm_unpacklo_epi8(px, zero)), blend(_mm_unpackhi_epi8(px, zero)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), out);
+    }
+#endif
     for (; kLittleEndian && x + 4 <= x1; x += 4) {
       U8x16 px;
       std::memcpy(&px, row + x, sizeof px);
