@@ -254,6 +254,15 @@ const SpriteCache::Entry& SpriteCache::Get(const std::string& assetPath) {
     }
     if (surface) {
       entry.opaque = Opaque(surface);
+      if (entry.opaque && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        // An opaque picture in the frame's own format: copying it untinted
+        // is then a plain copy of rows instead of a conversion per pixel
+        // (the same pixels: nothing of it is blended).
+        if (SDL_Surface* same = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+          SDL_FreeSurface(surface);
+          surface = same;
+        }
+      }
       entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
       entry.width = surface->w;
       entry.height = surface->h;
