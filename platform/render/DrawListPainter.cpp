@@ -67,6 +67,7 @@ void DrawListPainter::ForgetStretches(bool all) {
         stretchedPixels_ -= area;
       }
       for (const Tinted& t : it->second.tinted) {
+        if (!t.texture) continue;
         SDL_DestroyTexture(t.texture);
         stretchedPixels_ -= area;
       }
@@ -149,6 +150,7 @@ SDL_Texture* DrawListPainter::TintedCopy(Stretched& s, uint8_t r, uint8_t g, uin
   ApplyClip();
   if (!ok) {
     SDL_DestroyTexture(made);
+    s.tinted.push_back(Tinted{r, g, b, nullptr});  // not tried again
     return nullptr;
   }
   stretchedPixels_ += static_cast<size_t>(w) * h;
@@ -179,13 +181,19 @@ void DrawListPainter::Copy(SDL_Texture* t, const SDL_Rect* src, float x, float y
     if (it == stretched_.end()) {
       // Seen once: drawn directly, made if it is drawn again in a later frame
       // (a size that changes every frame, a tween say, is never kept).
-      stretched_.emplace(key, Stretched{nullptr, false, paints_, {}});
+      Stretched seen;
+      seen.lastPaint = paints_;
+      stretched_.emplace(key, std::move(seen));
     } else {
       Stretched& s = it->second;
       const size_t area = static_cast<size_t>(dst.w) * dst.h;
-      if (!s.texture && s.lastPaint != paints_ && stretchedPixels_ + area <= kMaxStretchedPixels) {
+      if (!s.texture && !s.failed && s.lastPaint != paints_ && stretchedPixels_ + area <= kMaxStretchedPixels) {
         s.texture = StretchedCopy(t, from, dst.w, dst.h, s.opaque);
-        if (s.texture) stretchedPixels_ += area;
+        if (s.texture) {
+          stretchedPixels_ += area;
+        } else {
+          s.failed = true;  // drawn directly from now on, not tried every frame
+        }
       }
       s.lastPaint = paints_;
       if (s.texture) {

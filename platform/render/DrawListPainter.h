@@ -88,7 +88,8 @@ class DrawListPainter {
     SDL_Texture* texture = nullptr;  // null: seen once, not made yet
     bool opaque = false;             // every pixel has alpha 255
     uint64_t lastPaint = 0;
-    std::vector<Tinted> tinted;      // of an opaque one: its tinted pixels
+    bool failed = false;             // could not be made: drawn directly
+    std::vector<Tinted> tinted;      // of an opaque one: its tinted pixels (null: could not be made)
   };
   SDL_Texture* StretchedCopy(SDL_Texture* t, const SDL_Rect& src, int w, int h, bool& opaque);
   SDL_Texture* TintedCopy(Stretched& s, uint8_t r, uint8_t g, uint8_t b, int w, int h);
