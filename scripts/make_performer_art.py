@@ -1,13 +1,19 @@
 #!/usr/bin/env python3
-"""Writes the performer's skeleton data and one SVG picture per attachment,
-and the three stage backgrounds the wardrobe offers.
+"""Writes the performer's skeleton data and one SVG picture per attachment
+(the stage backgrounds come from scripts/content/make_pictures.py).
 
 Every picture of the performer is drawn on the same 400 x 800 canvas, so the
 pictures of all slots stack into one figure when drawn in slot order. Flat
 style: soft pastel fills, rounded shapes, thin darker outlines. The SVG is
 the drawing; a PNG of each (made with SDL2_image by rasterize_svg.c, built
-here with cc) is what the skeleton names, cut to its visible box, whose place
-on the canvas each attachment gives as "rect": [x, y, w, h] (y down).
+here with cc) is what the skeleton names, cut to its visible box and placed
+on its slot's bone by the box's centre and size (skeleton units are canvas
+pixels, y up, the origin at the canvas centre).
+
+The figure has three bones: "root" at the feet, "body" on it (body, clothes,
+necklace, prop) and "head" at the neck (hair, face, earrings, headwear). The
+idle animation "animation" breathes (the body's height swells a little) and
+turns the head gently, so the figure never stands frozen.
 
 Run from the repository root; the output is committed, so neither the build
 nor the tests need this script:
@@ -17,10 +23,8 @@ nor the tests need this script:
 import json
 import os
 import shutil
-import struct
 import subprocess
 import tempfile
-import zlib
 
 ROOT = os.path.join("content", "Assets", "GameResources")
 MODEL_DIR = os.path.join(ROOT, "Models", "MainModel")
@@ -32,6 +36,15 @@ LINE_W = 2.5
 
 # Slots in draw order, back to front.
 SLOTS = ["hair_back", "body", "clothes", "necklace", "face", "hair_front", "earring", "headwear", "special"]
+# Bones, parents first: (name, parent, y of the bone on its parent). The root
+# stands at the feet (canvas row 760), the head turns about the neck (row 235).
+CANVAS_W, CANVAS_H = 400, 800
+ROOT_Y = CANVAS_H / 2 - 760
+NECK_Y = CANVAS_H / 2 - 235
+BONES = [("root", None, ROOT_Y), ("body", "root", 0), ("head", "body", NECK_Y - ROOT_Y)]
+BONE_WORLD_Y = {"root": ROOT_Y, "body": ROOT_Y, "head": NECK_Y}
+SLOT_BONES = {"hair_back": "head", "body": "body", "clothes": "body", "necklace": "body", "face": "head",
+              "hair_front": "head", "earring": "head", "headwear": "head", "special": "body"}
 
 
 def svg(body):
@@ -302,65 +315,23 @@ def build():
 
     data = {
         "name": "Nvzhujue",
-        "slots": [{"name": s} for s in SLOTS],
+        "bones": [{"name": name, **({"parent": parent} if parent else {}), "x": 0, "y": y}
+                  for name, parent, y in BONES],
+        "slots": [{"name": s, "bone": SLOT_BONES[s]} for s in SLOTS],
         "skins": skins,
-        "animations": [{"name": "animation", "duration": 2.0}],
+        "animations": [{
+            "name": "animation", "duration": 2.0,
+            "bones": {
+                "body": {"scale": [{"time": 0, "x": 1, "y": 1}, {"time": 1.0, "x": 1.0, "y": 1.014},
+                                   {"time": 2.0, "x": 1, "y": 1}]},
+                "head": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.5, "angle": 1.6},
+                                    {"time": 1.5, "angle": -1.6}, {"time": 2.0, "angle": 0}],
+                         "translate": [{"time": 0, "x": 0, "y": 0}, {"time": 1.0, "x": 0, "y": 2},
+                                       {"time": 2.0, "x": 0, "y": 0}]},
+            },
+        }],
     }
     return data, pictures
-
-
-# ---------------------------------------------------------- backgrounds
-
-def png(width, height, pixel):
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)
-        for x in range(width):
-            raw.extend(pixel(x, y))
-
-    def chunk(kind, payload):
-        return struct.pack(">I", len(payload)) + kind + payload + struct.pack(">I", zlib.crc32(kind + payload) & 0xFFFFFFFF)
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
-
-
-def mix(a, b, t):
-    return tuple(int(a[i] + (b[i] - a[i]) * t) for i in range(3))
-
-
-def background(kind):
-    w, h = 180, 320
-    # wall top, wall bottom, floor, accent
-    palettes = {
-        1: ((252, 232, 226), (246, 214, 214), (226, 196, 170), (255, 246, 214)),  # cosy room, a window
-        2: ((222, 236, 246), (206, 224, 240), (210, 190, 160), (240, 248, 255)),  # practice room, a mirror
-        3: ((86, 72, 130), (130, 96, 160), (70, 56, 100), (255, 214, 240)),      # live studio, lights
-    }
-    top, bottom, floor, accent = palettes[kind]
-    horizon = int(h * 0.72)
-
-    def pixel(x, y):
-        if y >= horizon:
-            c = mix(floor, (max(floor[0] - 30, 0), max(floor[1] - 30, 0), max(floor[2] - 30, 0)), (y - horizon) / (h - horizon))
-            if kind == 2 and (y - horizon) % 12 == 0:
-                c = mix(c, (0, 0, 0), 0.15)
-            return c
-        c = mix(top, bottom, y / horizon)
-        if kind == 1 and 30 <= x <= 80 and 50 <= y <= 130:
-            edge = x in (30, 31, 55, 80, 79) or y in (50, 51, 90, 130, 129)
-            return (200, 160, 140) if edge else mix(accent, (200, 230, 250), (y - 50) / 80)
-        if kind == 2 and 20 <= x <= 160 and 40 <= y <= 180:
-            edge = x in (20, 21, 160, 159) or y in (40, 41, 180, 179)
-            return (180, 190, 205) if edge else mix(accent, (214, 230, 244), ((x - 20) + (y - 40)) / 280)
-        if kind == 3:
-            for cx in (30, 90, 150):
-                d = ((x - cx) ** 2 + (y - 20) ** 2) ** 0.5
-                if d < 60:
-                    c = mix(c, accent, (1 - d / 60) * 0.6)
-        return c
-
-    return png(w, h, pixel)
 
 
 def rasterize(pairs):
@@ -390,16 +361,14 @@ def main():
         pairs += [svg_path, os.path.join(PICTURE_DIR, file_name + ".png")]
     boxes = dict(zip(sorted(pictures), rasterize(pairs)))
     for skin in data["skins"]:
-        for a in skin["attachments"].values():
-            a["rect"] = list(boxes[os.path.basename(a["path"])[:-4]])
+        for slot, a in skin["attachments"].items():
+            x, y, w, h = boxes[os.path.basename(a["path"])[:-4]]
+            a["x"] = x + w / 2 - CANVAS_W / 2
+            a["y"] = CANVAS_H / 2 - (y + h / 2) - BONE_WORLD_Y[SLOT_BONES[slot]]
+            a["width"], a["height"] = w, h
     with open(os.path.join(MODEL_DIR, "Nvzhujue_SkeletonData.json"), "w", encoding="utf-8") as f:
         json.dump(data, f, ensure_ascii=False, indent=1)
         f.write("\n")
-    textures = os.path.join(ROOT, "Textures", "SceneTextures")
-    os.makedirs(textures, exist_ok=True)
-    for kind in (1, 2, 3):
-        with open(os.path.join(textures, "%d.png" % kind), "wb") as f:
-            f.write(background(kind))
 
 
 if __name__ == "__main__":

@@ -20,6 +20,7 @@
 #include "platform/skeleton/SkeletonData.h"
 #include "platform/skeleton/SkeletonInstance.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SkeletonGraphic.h"
 #include "platform/ui/Slider.h"
 
 namespace game {
@@ -86,11 +87,13 @@ void MQHMainUI::BuildFigure() {
     std::string error;
     auto data = sl::SkeletonData::Parse(asset->Bytes(), &error, name);
     if (!data) return;
-    figure_ = std::make_shared<sl::SkeletonInstance>(data);
-    figure_->SetSkin(figure_->CombineSkins("character-base", {"Suti", "Biaoqing_weixiao"}));
-    figure_->SetSlotsToSetupPose();
-    if (figure_->Data().FindAnimation("idle")) figure_->SetAnimation(0, "idle", true);
-    ShowFigure();
+    sl::SkeletonGraphic* graphic = FigureGraphic();
+    if (!graphic) return;
+    graphic->SetSkeletonData(data);
+    sl::SkeletonInstance* figure = graphic->Instance();
+    figure->SetSkin(figure->CombineSkins("character-base", {"Suti", "Biaoqing_weixiao"}));
+    figure->SetSlotsToSetupPose();
+    if (figure->Data().FindAnimation("idle")) figure->SetAnimation(0, "idle", true);
   };
   callbacks.Failure = [](const std::string& name, sl::LoadResourceStatus, const std::string&, const std::any&) {
     sl::Log::Error("资源加载失败 " + name);
@@ -98,27 +101,27 @@ void MQHMainUI::BuildFigure() {
   resources->LoadAsset(kSkeletonAsset, 100, std::move(callbacks));
 }
 
-// Until the scene has a skeleton drawer, the figure is drawn as one picture
-// per slot in draw order, stacked over the "Figure" rectangle.
-void MQHMainUI::ShowFigure() {
+sl::SkeletonInstance* MQHMainUI::Figure() const {
+  sl::SkeletonGraphic* graphic = figure_.Get();
+  return graphic ? graphic->Instance() : nullptr;
+}
+
+// Her pictures are drawn on a 420 x 620 body; the graphic fits that body to
+// the "Figure" rectangle.
+sl::SkeletonGraphic* MQHMainUI::FigureGraphic() {
+  if (sl::SkeletonGraphic* graphic = figure_.Get()) return graphic;
   sl::GameObject* area = Owner().FindChildRecursive("Figure");
-  if (!area || !figure_) return;
-  if (auto* own = area->GetComponent<sl::Image>()) own->SetColor(sl::Color{1.f, 1.f, 1.f, 0.f});
-  for (const sl::DrawnSlot& drawn : figure_->DrawOrder()) {
-    const std::string name = "Slot " + drawn.slot->name;
-    sl::GameObject* go = area->FindChildRecursive(name);
-    if (!go) {
-      go = area->CreateChild(name);
-      sl::RectTransform& rt = go->Transform();
-      rt.SetAnchors({0.f, 0.f}, {1.f, 1.f});
-      rt.SetAnchoredPosition({0.f, 0.f});
-      rt.SetSizeDelta({0.f, 0.f});
-      go->AddComponent<sl::Image>()->SetRaycastTarget(false);
-    }
-    auto* image = go->GetComponent<sl::Image>();
-    go->SetActive(drawn.attachment != nullptr);
-    if (image && drawn.attachment) image->SetSprite(drawn.attachment->path);
+  if (!area) {
+    sl::Log::Warning("MQHMainUI: the form has no \"Figure\"; 穆青禾 is not shown.");
+    return nullptr;
   }
+  if (auto* own = area->GetComponent<sl::Image>()) own->SetColor(sl::Color{1.f, 1.f, 1.f, 0.f});
+  auto* graphic = area->GetComponent<sl::SkeletonGraphic>();
+  if (!graphic) graphic = area->AddComponent<sl::SkeletonGraphic>();
+  const float height = area->Transform().GetRect().height;
+  if (height > 0) graphic->SetScale(height / 620.f);
+  figure_ = graphic;
+  return graphic;
 }
 
 void MQHMainUI::OnOpen(const std::any& userData) {

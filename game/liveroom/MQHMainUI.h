@@ -8,7 +8,9 @@
 // area) holding "BackBtn", "GiftBtn", "VoiceBtn", "EggBtn", "SystemBtn",
 // "HighlightsBtn"; texts "FansCount", "MoneyCount", "MoneyAddCount",
 // "LoveCount", "LoveSliderCount"; the slider "LoveSlider"; the chat
-// "messageBoardUI" (an MQHMessage); the figure "Figure".
+// "messageBoardUI" (an MQHMessage); the figure "Figure", drawn by a
+// skeleton graphic there (made when missing) wearing "Suti" with the smile
+// "Biaoqing_weixiao" and playing her idle animation.
 //
 // The level row behind the fans figure is looked up at every opening, so
 // the figure follows the live-room level.
@@ -17,10 +19,12 @@
 
 #include "game/ui/UGUIForm.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/WeakRef.h"
 
 namespace sl {
 class GameEventArgs;
 class GameObject;
+class SkeletonGraphic;
 class SkeletonInstance;
 class Slider;
 class Text;
@@ -58,13 +62,14 @@ class MQHMainUI : public sl::Cloneable<MQHMainUI, UGUIForm> {
 
   MQHMessage* messageBoardUI() const { return messageBoardUI_; }
   const ZhiBoJianlevelPrototype* prototype() const { return prototype_; }
-  sl::SkeletonInstance* Figure() const { return figure_.get(); }
+  // The figure's state (null until her skeleton data is loaded).
+  sl::SkeletonInstance* Figure() const;
 
  private:
   void refreshmqhdata(const sl::GameEventArgs& e);
   void DrawFavour();
   void BuildFigure();
-  void ShowFigure();
+  sl::SkeletonGraphic* FigureGraphic();
 
   sl::GameObject* BackBtn = nullptr;
   sl::GameObject* GiftBtn = nullptr;
@@ -79,7 +84,7 @@ class MQHMainUI : public sl::Cloneable<MQHMainUI, UGUIForm> {
   sl::Slider* LoveSlider = nullptr;
   sl::Text* LoveSliderCount = nullptr;
   MQHMessage* messageBoardUI_ = nullptr;
-  std::shared_ptr<sl::SkeletonInstance> figure_;
+  sl::WeakRef<sl::SkeletonGraphic> figure_;
   const ZhiBoJianlevelPrototype* prototype_ = nullptr;
   bool subscribed_ = false;
 };

@@ -11,13 +11,12 @@
 #include "game/wardrobe/ChangeSkinEvents.h"
 #include "game/wardrobe/WardrobeStage.h"
 #include "platform/core/Log.h"
-#include "platform/json/Json.h"
 #include "platform/framework/DataTableManager.h"
 #include "platform/framework/EventPool.h"
 #include "platform/framework/ResourceManager.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/RectTransform.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/SkeletonGraphic.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/WeakRef.h"
 #include "platform/skeleton/SkeletonData.h"
@@ -107,7 +106,6 @@ void ChangeSkin::Start() {
          std::string error;
          auto data = asset ? asset->Decoded<sl::SkeletonData>(kDecoderKey, &error) : nullptr;
          if (data) {
-           SetPicturePlaces(asset->Text());
            OnDataLoaded(std::move(data));
          } else {
            OnDataFailed(error.empty() ? std::string("the data does not read") : error);
@@ -119,10 +117,6 @@ void ChangeSkin::Start() {
       {}, {}, kDecoderKey);
 }
 
-void ChangeSkin::Update() {
-  if (skeleton_) skeleton_->Update(GetScene().GetClock().DeltaTime());
-}
-
 void ChangeSkin::OnDestroy() {
   if (Instance().Address() == this) Instance().Reset();
   alive_ = std::make_shared<int>(0);
@@ -131,7 +125,7 @@ void ChangeSkin::OnDestroy() {
 void ChangeSkin::OnDataLoaded(std::shared_ptr<const sl::SkeletonData> data) {
   loading_ = false;
   data_ = std::move(data);
-  skeleton_ = std::make_unique<sl::SkeletonInstance>(data_);
+  if (sl::SkeletonGraphic* graphic = MakeGraphic()) graphic->SetSkeletonData(data_);
   if (dressAsked_) DressNow();
 }
 
@@ -244,7 +238,7 @@ void ChangeSkin::UpdateCharacterSkin() {
 }
 
 void ChangeSkin::UpdateOhterPlayerCharacterSkin(PlayerProfile& playerProfile) {
-  if (!skeleton_ || !dressed_) {
+  if (!Skeleton() || !dressed_) {
     sl::Log::Warning("ChangeSkin: the performer is not dressed yet; it cannot be dressed for a visit.");
     return;
   }
@@ -296,77 +290,41 @@ void ChangeSkin::AddEquipmentSkinsTo(sl::Skin& combinedSkin) {
 }
 
 void ChangeSkin::UpdateCombinedSkin(bool bIsChangeSkin) {
-  if (!skeleton_) {
+  sl::SkeletonInstance* skeleton = Skeleton();
+  if (!skeleton) {
     sl::Log::Warning("ChangeSkin: the skeleton data is not loaded; the performer's skin is not rebuilt.");
     return;
   }
   characterSkin_.Clear();
   AddEquipmentSkinsTo(characterSkin_);
-  skeleton_->SetSkin(characterSkin_);
-  skeleton_->SetSlotsToSetupPose();
-  ShowSlots();
+  skeleton->SetSkin(characterSkin_);
+  skeleton->SetSlotsToSetupPose();
   if (bIsChangeSkin) {
     if (sl::EventPool* pool = MainGame::Event()) pool->Fire(std::make_shared<ChangeSkinEventArgs>(), this);
   }
 }
 
-void ChangeSkin::SetPicturePlaces(std::string_view skeletonJson) {
-  places_.clear();
-  sl::json::Json root = sl::json::Parse(skeletonJson);
-  if (!root.is_object()) return;
-  auto skins = root.find("skins");
-  if (skins == root.end() || !skins->is_array()) return;
-  for (const auto& skin : *skins) {
-    if (!skin.is_object()) continue;
-    auto atts = skin.find("attachments");
-    if (atts == skin.end() || !atts->is_object()) continue;
-    for (auto it = atts->begin(); it != atts->end(); ++it) {
-      const auto& a = it.value();
-      if (!a.is_object()) continue;
-      auto path = a.find("path");
-      auto rect = a.find("rect");
-      if (path == a.end() || !path->is_string() || rect == a.end() || !rect->is_array() || rect->size() != 4) continue;
-      std::array<float, 4> r{};
-      bool ok = true;
-      for (size_t i = 0; i < 4; ++i) {
-        ok = ok && (*rect)[i].is_number();
-        if (ok) r[i] = (*rect)[i].get<float>();
-      }
-      if (ok && r[2] > 0 && r[3] > 0) places_[path->get<std::string>()] = r;
-    }
-  }
+sl::SkeletonInstance* ChangeSkin::Skeleton() const {
+  sl::SkeletonGraphic* graphic = graphic_.Get();
+  return graphic ? graphic->Instance() : nullptr;
 }
 
-void ChangeSkin::ShowSlots() {
-  if (!skeleton_) return;
+sl::SkeletonGraphic* ChangeSkin::MakeGraphic() {
+  if (sl::SkeletonGraphic* graphic = graphic_.Get()) return graphic;
+  if (IsDestroyed()) return nullptr;
   sl::GameObject* figure = Owner().Find("Figure");
   if (!figure) {
     figure = Owner().CreateChild("Figure");
     figure->Transform().SetSizeDelta({420.f, 840.f});
   }
-  for (const sl::DrawnSlot& drawn : skeleton_->DrawOrder()) {
-    const std::string name = "Slot_" + drawn.slot->name;
-    sl::GameObject* slot = figure->Find(name);
-    if (!slot) {
-      slot = figure->CreateChild(name);
-      sl::RectTransform& rt = slot->Transform();
-      rt.SetAnchors({0.f, 0.f}, {1.f, 1.f});
-      rt.SetAnchoredPosition({0.f, 0.f});
-      rt.SetSizeDelta({0.f, 0.f});
-      slot->AddComponent<sl::Image>()->SetRaycastTarget(false);
-    }
-    slot->SetActive(drawn.attachment != nullptr);
-    if (!drawn.attachment) continue;
-    if (auto* image = slot->GetComponent<sl::Image>()) image->SetSprite(drawn.attachment->path);
-    sl::RectTransform& rt = slot->Transform();
-    auto place = places_.find(drawn.attachment->path);
-    if (place == places_.end()) {
-      rt.SetAnchors({0.f, 0.f}, {1.f, 1.f});
-    } else {
-      const auto& [x, y, w, h] = place->second;
-      rt.SetAnchors({x / kCanvasWidth, 1.f - (y + h) / kCanvasHeight}, {(x + w) / kCanvasWidth, 1.f - y / kCanvasHeight});
-    }
-  }
+  auto* graphic = figure->GetComponent<sl::SkeletonGraphic>();
+  if (!graphic) graphic = figure->AddComponent<sl::SkeletonGraphic>();
+  // The model loads the data itself: the graphic must not load it again.
+  if (!graphic->DataAsset().empty()) graphic->SetDataAsset({});
+  const float height = figure->Transform().GetRect().height;
+  if (height > 0) graphic->SetScale(height / kCanvasHeight);
+  graphic_ = graphic;
+  return graphic;
 }
 
 void ChangeSkin::Equip(const std::string& itemSkin, ItemType itemType) {
@@ -408,11 +366,12 @@ void ChangeSkin::Equip(const std::string& itemSkin, ItemType itemType) {
 }
 
 void ChangeSkin::ChangeAnim(AnimType type) {
-  if (!skeleton_) return;
+  sl::SkeletonInstance* skeleton = Skeleton();
+  if (!skeleton) return;
   if (type == AnimType::idle) {
-    skeleton_->SetAnimation(0, GetAnimName(type), true);
+    skeleton->SetAnimation(0, GetAnimName(type), true);
   } else {
-    skeleton_->ClearTracks();
+    skeleton->ClearTracks();
   }
 }
 

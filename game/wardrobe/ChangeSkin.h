@@ -10,11 +10,10 @@
 // loaded and the worn parts from the player's record are on. A failed load
 // is reported and the performer never counts as ready.
 //
-// What each slot shows is drawn by an image per slot under the model's child
-// "Figure" (made when missing), back to front in slot order. A picture is
-// cut to its visible part; the attachment's "rect" ([x, y, w, h], y down, on
-// the 400 x 800 canvas every picture is drawn on) places it on the figure,
-// and a picture without one covers the whole figure.
+// The figure is a skeleton graphic on the model's child "Figure" (made when
+// missing): it draws each slot's attachment on its bone, back to front, and
+// steps the idle animation every frame. Its scale fits the skeleton's
+// 400 x 800 body to the Figure's rectangle.
 //
 // Worn names come from the player's record, which the game server may send
 // back changed, and from other players' records for visits. Each name is
@@ -34,9 +33,14 @@
 
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/WeakRef.h"
 #include "platform/skeleton/SkeletonData.h"
 #include "platform/skeleton/SkeletonInstance.h"
 #include "platform/skeleton/Skin.h"
+
+namespace sl {
+class SkeletonGraphic;
+}
 
 namespace game {
 
@@ -101,8 +105,7 @@ class ChangeSkin : public sl::Cloneable<ChangeSkin, sl::Behaviour> {
   // Gives the model its skeleton data without loading the asset (a model
   // made outside the main scene, the benchmark); a dress asked for goes on.
   void SetSkeletonData(std::shared_ptr<const sl::SkeletonData> data) { OnDataLoaded(std::move(data)); }
-  // The places of the pictures on the canvas, read from the skeleton file.
-  void SetPicturePlaces(std::string_view skeletonJson);
+  // The body every picture is drawn to fit, in skeleton units.
   static constexpr float kCanvasWidth = 400.f;
   static constexpr float kCanvasHeight = 800.f;
 
@@ -116,7 +119,9 @@ class ChangeSkin : public sl::Cloneable<ChangeSkin, sl::Behaviour> {
   bool LoadFailed() const { return loadFailed_; }
   bool Dressed() const { return dressed_; }
   bool Visiting() const { return visiting_; }
-  sl::SkeletonInstance* Skeleton() const { return skeleton_.get(); }
+  // The figure's state (null until the data is there).
+  sl::SkeletonInstance* Skeleton() const;
+  sl::SkeletonGraphic* Graphic() const { return graphic_.Get(); }
   const sl::Skin& characterSkin() const { return characterSkin_; }
 
   // The skin name worn on each part; "0" or empty: nothing there.
@@ -125,16 +130,14 @@ class ChangeSkin : public sl::Cloneable<ChangeSkin, sl::Behaviour> {
  protected:
   void Awake() override;
   void Start() override;
-  void Update() override;
   void OnDestroy() override;
 
  private:
   void OnDataLoaded(std::shared_ptr<const sl::SkeletonData> data);
   void OnDataFailed(const std::string& reason);
   void DressNow();
-  // Until the platform draws skeletons, each slot of the figure is an image
-  // of what it shows, under "Figure", in draw order.
-  void ShowSlots();
+  // The skeleton graphic under "Figure" that draws the figure.
+  sl::SkeletonGraphic* MakeGraphic();
   PlayerProfile* Profile();
   // The skin to add for a part: the name, or the fallback when the data
   // has no such skin (warned once per name).
@@ -142,11 +145,10 @@ class ChangeSkin : public sl::Cloneable<ChangeSkin, sl::Behaviour> {
   void Store(int idType, const std::string& value);
 
   std::shared_ptr<const sl::SkeletonData> data_;
-  std::unique_ptr<sl::SkeletonInstance> skeleton_;
+  sl::WeakRef<sl::SkeletonGraphic> graphic_;
   sl::Skin characterSkin_{kCombinedSkinName};
   PlayerProfile* PlayerProfile_ = nullptr;
   std::set<std::string> warned_;
-  std::map<std::string, std::array<float, 4>> places_;  // picture path -> x, y, w, h
   std::string failReason_;
   bool loading_ = false;
   bool loadFailed_ = false;

@@ -1,19 +1,23 @@
 #pragma once
-// An image widget that shows the pictures of a video: the player hands it
-// each decoded picture (VideoFrame); it keeps the latest one and counts
-// them. Without a picture it draws as a plain Image (its colour).
+// A widget that shows the pictures of a video: the player hands it each
+// decoded picture (VideoFrame); it keeps the latest one, counts them and
+// puts its pixels into the texture it shows, so the renderer draws the
+// picture over the widget's rectangle as it was decoded (only the colour's
+// alpha fades it). Without a picture it draws as a raw image without pixels:
+// a flat fill of its colour.
 #include <cstdint>
 
 #include "platform/media/VideoDecoder.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/WidgetTypes.h"
 
 namespace sl {
 
-class VideoImage : public Cloneable<VideoImage, Image> {
+class VideoImage : public Cloneable<VideoImage, RawImage> {
  public:
   VideoImage() = default;
   // A copy shows no picture.
-  VideoImage(const VideoImage& other) : Cloneable(other) {}
+  VideoImage(const VideoImage& other) : Cloneable(other) { SetTexture(nullptr); }
 
   // Takes the picture's pixels (the frame is left empty).
   void ShowFrame(VideoFrame&& frame);
@@ -23,6 +27,7 @@ class VideoImage : public Cloneable<VideoImage, Image> {
   // Pictures shown since the widget was made.
   int64_t FramesShown() const { return shown_; }
 
+  void FillDrawItem(UIDrawItem& item) const override;
   std::string TypeName() const override { return RegisteredTypeName(*this, "VideoImage"); }
 
  private:

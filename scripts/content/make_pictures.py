@@ -2,7 +2,9 @@
 """Writes the game's picture set: small SVG files in one flat style (soft
 pastel fills, rounded shapes, thin darker outlines, no gradients).
 
-Run from the repository root:  python3 scripts/content/make_pictures.py
+Run from the repository root (after scripts/make_performer_art.py, whose
+pictures the clothes icons are cut from):
+    python3 scripts/content/make_pictures.py
 The files are committed; neither the build nor the tests run this script.
 Pictures drawn white or light grey are tinted by the widget's colour in the
 layouts (buttons, panels), so one picture serves every colour.
@@ -298,7 +300,223 @@ def item(rel, bg, glyph):
 {glyph}''')
 
 
+# ------------------------------------------------------ wardrobe and suits
+# The clothes icons show the piece as the performer wears it: the drawings
+# of her pictures (scripts/make_performer_art.py writes them; run it first)
+# cut to the part they show, over a pastel card.
+
+PERFORMER = os.path.join(ROOT, "Models", "MainModel")
+TABLES = os.path.join(ROOT, "DataTables")
+# What is drawn under a piece of each part, from her own pictures, so the
+# piece sits where she wears it.
+UNDER = {"Hair": ["body/Suti", "face/Suti"], "Clothes": ["body/Suti"],
+         "Earring": ["body/Suti", "hair_back/BaiT_toufa", "face/Suti"],
+         "Necklace": ["body/Suti"], "Special": [],
+         "Suit": ["hair_back/BaiT_toufa", "body/Suti", "face/Suti", "hair_front/BaiT_toufa"]}
+PERFORMER_PARTS = None
+
+
+def rows(table):
+    out = []
+    with open(os.path.join(TABLES, table + ".txt"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("#") or not line.strip():
+                continue
+            out.append(line.rstrip("\n").split("\t")[1:])
+    return out
+
+
+def svg_body(text):
+    return text[text.index(">", text.index("<svg")) + 1:text.rindex("</svg>")]
+
+
+def performer_parts():
+    """attachment name -> (slot order, svg body, canvas box x, y, w, h);
+    skin name -> its attachment names."""
+    import json
+    with open(os.path.join(PERFORMER, "Nvzhujue_SkeletonData.json"), encoding="utf-8") as f:
+        data = json.load(f)
+    bone_y = {}
+    for b in data["bones"]:
+        bone_y[b["name"]] = b["y"] + bone_y.get(b.get("parent"), 0)
+    slot_bone = {s["name"]: s["bone"] for s in data["slots"]}
+    order = [s["name"] for s in data["slots"]]
+    parts, skins = {}, {}
+    for skin in data["skins"]:
+        skins[skin["name"]] = []
+        for slot, a in skin["attachments"].items():
+            with open(os.path.join("content", a["path"][:-4] + ".svg"), encoding="utf-8") as f:
+                body = svg_body(f.read())
+            cx = a["x"] + 200
+            cy = 400 - (a["y"] + bone_y[slot_bone[slot]])
+            box = (cx - a["width"] / 2, cy - a["height"] / 2, a["width"], a["height"])
+            parts[a["name"]] = (order.index(slot), body, box)
+            skins[skin["name"]].append(a["name"])
+    return parts, skins
+
+
+def worn_icon(rel, bg, shown, focus, pad=14):
+    """`shown`: attachment names drawn (in slot order); `focus`: those whose
+    box the icon is cut to."""
+    parts, _ = PERFORMER_PARTS
+    x0 = min(parts[n][2][0] for n in focus)
+    y0 = min(parts[n][2][1] for n in focus)
+    x1 = max(parts[n][2][0] + parts[n][2][2] for n in focus)
+    y1 = max(parts[n][2][1] + parts[n][2][3] for n in focus)
+    side = max(x1 - x0, y1 - y0, 60) + 2 * pad
+    vx, vy = (x0 + x1) / 2 - side / 2, (y0 + y1) / 2 - side / 2
+    body = "".join(parts[n][1] for n in sorted(set(shown), key=lambda n: parts[n][0]))
+    r = side * 0.2
+    frame = f'x="{vx+2:.1f}" y="{vy+2:.1f}" width="{side-4:.1f}" height="{side-4:.1f}" rx="{r:.1f}"'
+    path = os.path.join(ROOT, rel + ".svg")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    # What of her lies outside the card's rounded corners is covered by the
+    # cell's white, so every icon keeps the card's shape.
+    x0, y0, x1, y1, k = vx + 2, vy + 2, vx + side - 2, vy + side - 2, r
+    card = (f"M{x0 + k:.1f} {y0:.1f} H{x1 - k:.1f} Q{x1:.1f} {y0:.1f} {x1:.1f} {y0 + k:.1f} V{y1 - k:.1f} "
+            f"Q{x1:.1f} {y1:.1f} {x1 - k:.1f} {y1:.1f} H{x0 + k:.1f} Q{x0:.1f} {y1:.1f} {x0:.1f} {y1 - k:.1f} "
+            f"V{y0 + k:.1f} Q{x0:.1f} {y0:.1f} {x0 + k:.1f} {y0:.1f} Z")
+    outside = f"M{vx - 1:.1f} {vy - 1:.1f} H{vx + side + 1:.1f} V{vy + side + 1:.1f} H{vx - 1:.1f} Z "
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="120" height="120" '
+                f'viewBox="{vx:.1f} {vy:.1f} {side:.1f} {side:.1f}">\n'
+                f'<rect {frame} fill="{bg}"/>\n' + body.strip() + "\n"
+                f'<path d="{outside}{card}" fill="#FFFFFF" fill-rule="evenodd"/>\n'
+                f'<rect {frame} fill="none" stroke="{DARK[bg]}" stroke-width="{side/40:.1f}"/>\n</svg>\n')
+
+
+def scene_icon(rel, background):
+    """A background row's icon: the stage picture itself, cut square."""
+    with open(os.path.join(ROOT, background + ".svg"), encoding="utf-8") as f:
+        body = svg_body(f.read())
+    # The lower half of the stage, where she stands, under the card's corners.
+    corners = ("M-1 -1 H121 V121 H-1 Z M29 3 H91 Q117 3 117 29 V91 Q117 117 91 117 H29 Q3 117 3 91 V29 Q3 3 29 3 Z")
+    write(rel, 120, 120, f'<g transform="translate(0 -90) scale(0.3333)">{body}</g>'
+          f'<path d="{corners}" fill="#FFFFFF" fill-rule="evenodd"/>'
+          f'<rect x="3" y="3" width="114" height="114" rx="26" fill="none" {outline("#6E9A80", 3)}/>')
+
+
+def sparkle(x, y, s):
+    pts = [(x, y - s), (x + s * 0.3, y - s * 0.3), (x + s, y), (x + s * 0.3, y + s * 0.3),
+           (x, y + s), (x - s * 0.3, y + s * 0.3), (x - s, y), (x - s * 0.3, y - s * 0.3)]
+    d = "M" + " L".join(f"{px:.1f} {py:.1f}" for px, py in pts) + " Z"
+    return f'<path d="{d}" fill="#FFE08A" stroke="#B09A50" stroke-width="1.5" stroke-linejoin="round"/>'
+
+
+LIGHT_GLYPHS = {
+    "0": '<path d="M60 22 L68 48 L96 48 L74 64 L82 92 L60 76 L38 92 L46 64 L24 48 L52 48 Z" fill="#FFFFFF" '
+         'stroke="#B0A890" stroke-width="2.5" stroke-linejoin="round"/>'
+         '<path d="M30 90 L90 30" stroke="#C07080" stroke-width="6" stroke-linecap="round"/>',
+    "Fx_Xingguang": "".join(sparkle(x, y, s) for x, y, s in [(60, 58, 30), (30, 32, 12), (92, 88, 14), (90, 30, 9), (28, 90, 9)]),
+    "Fx_Caidai": "".join(f'<path d="M{x} 20 Q{x+18} 40 {x} 60 Q{x-18} 80 {x} 100" fill="none" stroke="{c}" '
+                         f'stroke-width="7" stroke-linecap="round"/>'
+                         for x, c in [(34, "#F58EA8"), (60, "#8FC8F0"), (86, "#FFD86A")]),
+}
+
+
+def lock(rel):
+    write(rel, 64, 64, f'''
+<path d="M20 30 L20 22 Q20 10 32 10 Q44 10 44 22 L44 30" fill="none" {outline("#8A7A84", 5)}/>
+<rect x="12" y="28" width="40" height="28" rx="8" fill="#E8E0EC" {outline("#8A7A84", 2.5)}/>
+<circle cx="32" cy="40" r="4" fill="#8A7A84"/><rect x="30" y="42" width="4" height="8" rx="2" fill="#8A7A84"/>''')
+
+
+def gift(rel, size, fill, line):
+    write(rel, size, size, f'''
+<g transform="scale({size / 120:.4f})">
+<rect x="18" y="46" width="84" height="62" rx="10" fill="{fill}" {outline(line, 3)}/>
+<rect x="12" y="32" width="96" height="20" rx="8" fill="#FFFFFF" {outline(line, 3)}/>
+<rect x="54" y="32" width="12" height="76" fill="{line}" opacity="0.7"/>
+<path d="M60 32 Q40 6 30 22 Q28 34 60 32 Q80 6 90 22 Q92 34 60 32 Z" fill="#FFFFFF" {outline(line, 2.5)}/>
+</g>''')
+
+
+def suit_pictures():
+    import math
+    suits = {int(r[1]): r for r in rows("SuitPlus")}
+    colours = {}
+    for t, r in suits.items():
+        fill = PASTELS[(t * 3) % len(PASTELS)]
+        line = DARK[fill]
+        colours[t] = (fill, line)
+        icon, debris = r[3], r[4]
+        pts = " ".join(f"{60 + (46 if i % 2 == 0 else 20) * math.cos(math.pi * i / 5 - math.pi / 2):.1f},"
+                       f"{62 + (46 if i % 2 == 0 else 20) * math.sin(math.pi * i / 5 - math.pi / 2):.1f}" for i in range(10))
+        # The suit's card: a dress on its colour under a star.
+        write("UIAtlas/" + icon, 120, 120, f'''
+<rect x="3" y="3" width="114" height="114" rx="26" fill="{fill}" {outline(line, 2.5)}/>
+<polygon points="{pts}" fill="#FFFFFF" opacity="0.55"/>
+<path d="M48 30 L60 36 L72 30 L80 48 L72 52 L90 102 L30 102 L48 52 L40 48 Z" fill="#FFFFFF" {outline(line, 2.5)}/>
+<path d="M46 66 L74 66" stroke="{line}" stroke-width="3"/>''')
+        # A fragment: a torn corner of the card.
+        write("UIAtlas/" + debris, 96, 96, f'''
+<path d="M14 20 L62 10 L84 40 L70 86 L22 76 L30 48 Z" fill="{fill}" {outline(line, 3)}/>
+<path d="M30 30 L56 24 M36 60 L62 56" stroke="#FFFFFF" stroke-width="4" stroke-linecap="round" opacity="0.8"/>''')
+    # What each level gives: a gift in the suit's colour.
+    for r in rows("Suit"):
+        t = int(r[1])
+        fill, line = colours.get(t, ("#FFF1B8", DARK["#FFF1B8"]))
+        for icon, size in [(r[6], 120), (r[7], 48)]:
+            if not icon or icon == "0" or icon == "SuitUI/Icon_Coin_Mini":
+                continue
+            gift("UIAtlas/" + icon, size, fill, line)
+    write("UIAtlas/SuitUI/Icon_Coin_Mini", 48, 48, f'''
+<circle cx="24" cy="24" r="20" fill="#FFD86A" {outline("#B08A30", 2.5)}/>
+<circle cx="24" cy="24" r="13" fill="none" stroke="#FFF1B8" stroke-width="3"/>
+<path d="M19 18 L24 25 L29 18 M24 25 L24 32 M19 26 L29 26" fill="none" stroke="#B08A30" stroke-width="2.5" stroke-linecap="round"/>''')
+
+
+def video_thumb(rel):
+    """The highlight list's picture of a clip: a stage spot with a play mark."""
+    write(rel, 160, 120, f'''
+<rect x="3" y="3" width="154" height="114" rx="18" fill="#F9D9E2" {outline("#B07892", 2.5)}/>
+<path d="M20 110 L60 20 L100 20 L140 110 Z" fill="#FFFFFF" opacity="0.5"/>
+<circle cx="80" cy="62" r="26" fill="#FFFFFF" {outline("#B07892", 2.5)}/>
+<path d="M72 48 L96 62 L72 76 Z" fill="#F08FA8" stroke="#B05A6A" stroke-width="2" stroke-linejoin="round"/>''')
+
+
+def wardrobe_pictures():
+    parts, skins = PERFORMER_PARTS
+    clothes = {int(r[0]): r for r in rows("ChangeClothes")}
+    locks = set()
+    for cid, r in clothes.items():
+        kind, name, lock_icon, icon = r[1], r[2], r[6], r[7]
+        if lock_icon and lock_icon != "0":
+            locks.add(lock_icon)
+        if kind == "Scene":
+            scene_icon("UIAtlas/" + icon, "Textures/" + name)
+        elif kind == "Lighting":
+            item("UIAtlas/" + icon, "#FFF1B8" if name != "0" else "#DCD3F0", LIGHT_GLYPHS.get(name, ITEMS["lighting"][1]))
+        elif name in skins:
+            own = skins[name]
+            worn_icon("UIAtlas/" + icon, pick(name + kind, PASTELS), UNDER.get(kind, []) + own, own)
+        else:
+            raise SystemExit(f"ChangeClothes row {cid}: the performer has no skin {name}")
+    for r in rows("ChangeClothesPlus"):
+        shown = ["body/Suti", "face/Suti", "hair_back/BaiT_toufa", "hair_front/BaiT_toufa", "clothes/BaiT_yifu"]
+        for i in [int(v) for v in r[2].split("|") if v.strip()]:
+            row = clothes.get(i)
+            if not row or row[2] not in skins:
+                continue
+            worn = skins[row[2]]
+            # A piece replaces the default on its slots.
+            slots = {a.split("/")[0] for a in worn}
+            shown = [a for a in shown if a.split("/")[0] not in slots] + worn
+        # Cut to the upper body, where the pieces of a set show.
+        focus = [a for a in shown if a.split("/")[0] in ("hair_back", "hair_front", "face", "necklace", "earring", "headwear")]
+        worn_icon("UIAtlas/" + r[6], pick(r[0] + r[1], PASTELS), shown, focus, pad=40)
+        if r[7] and r[7] != "0":
+            locks.add(r[7])
+    for rel in sorted(locks):
+        lock("UIAtlas/" + rel)
+
+
 def main():
+    global PERFORMER_PARTS
+    PERFORMER_PARTS = performer_parts()
+    wardrobe_pictures()
+    suit_pictures()
+    video_thumb("UIAtlas/MQHUI/VideoThumb")
     for name, (bg, glyph) in ITEMS.items():
         item(f"UIAtlas/ChangeClothesUI/{name}", bg, glyph)
     button("UIAtlas/Common/BtnYellow")

@@ -150,6 +150,16 @@ Problems CheckPicturesAndSounds(const std::string& root) {
   check.Table("CuteExpressionIcon", "IconPath", kRes + "UIAtlas/", ".png");
   check.Table("Music", "AssetName", kRes + "Music/", ".mp3");
   check.Table("Sound", "AssetName", kRes + "Sounds/", ".mp3");
+  // The wardrobe's and the suit forms' icons.
+  check.Table("ChangeClothes", "icon", kRes + "UIAtlas/", ".png");
+  check.Table("ChangeClothesPlus", "icon", kRes + "UIAtlas/", ".png");
+  check.Table("Suit", "Icon", kRes + "UIAtlas/", ".png", true);
+  check.Table("Suit", "IconMini", kRes + "UIAtlas/", ".png", true);
+  check.Table("SuitPlus", "Icon", kRes + "UIAtlas/", ".png");
+  check.Table("SuitPlus", "SuiPianIcon", kRes + "UIAtlas/", ".png");
+  for (const char* column : {"HairIcon", "ClothesIcon", "EarringIcon", "NecklaceIcon", "BgIcon"}) {
+    check.Table("ClothesLevel", column, kRes + "UIAtlas/", ".png", true);
+  }
 
   // Pictures the game names in code: the icons of the six upgrade items,
   // the loading screen's background.

@@ -37,6 +37,13 @@ TEST(AssetContent, MissingAndEscapingPicturesAndSoundsAreReported) {
             "children": [{"name": "Icon", "components": [{"type": "Image", "sprite": "Assets/GameResources/UIAtlas/Nope.png"}]},
                          {"name": "Tag", "components": [{"type": "Text", "text": "看<sprite=7>"}]}]})");
   write(res + "UIAtlas/Here.svg", "<svg/>");
+  // A clothes row whose icon is shipped, one whose icon is not; a suit level
+  // with no small icon ("0") needs none.
+  write(res + "DataTables/ChangeClothes.txt",
+        "#\tc\n#\tId\tType\tName\ticon\n#\tint\tstring\tstring\tstring\n#\tc\n"
+        "\t1\tHair\tBaiT_toufa\tHere\n\t2\tHair\ttoufa_mawei\tClothesUI/Hair_09\n");
+  write(res + "DataTables/Suit.txt",
+        "#\ts\n#\tId\tType\tIcon\tIconMini\n#\tint\tint\tstring\tstring\n#\tc\n\t1\t1\tHere\t0\n");
   write(res + "Figures/fig.json",
         R"({"slots": [{"name": "a", "attachment": "x", "path": "Assets/GameResources/Figures/x.png"}],
             "skins": [{"name": "k", "attachments": {"a": {"name": "y", "path": "Assets/GameResources/Figures/y.png"}}}]})");
@@ -58,6 +65,10 @@ TEST(AssetContent, MissingAndEscapingPicturesAndSoundsAreReported) {
   EXPECT_TRUE(found.Contains("Sound row 1, column AssetName: \"Assets/GameResources/Sounds/../../../../etc/passwd.mp3\" is "
                              "outside the content root"));
   EXPECT_TRUE(found.Contains("Form.json node Icon: \"Assets/GameResources/UIAtlas/Nope.png\" is missing"));
+  EXPECT_TRUE(found.Contains("ChangeClothes row 2, column icon: \"Assets/GameResources/UIAtlas/ClothesUI/Hair_09.png\" is missing"))
+      << found.Text();
+  EXPECT_FALSE(found.Contains("ChangeClothes row 1"));
+  EXPECT_FALSE(found.Contains("Suit row 1"));
   EXPECT_FALSE(found.Contains("Here.png"));
   EXPECT_TRUE(found.Contains("\"Assets/GameResources/UIAtlas/sprite_7.png\" is missing"));
   EXPECT_TRUE(found.Contains("fig.json skin k: \"Assets/GameResources/Figures/y.png\" is missing"));

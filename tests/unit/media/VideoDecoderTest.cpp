@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/media/VideoDecoder.h"
+#include "platform/media/VideoImage.h"
 
 namespace {
 
@@ -60,3 +62,35 @@ TEST(VideoDecoder, TheNullDecoderOpensNothing) {
 }
 
 }  // namespace
+
+// The video widget puts each picture into the texture it shows; a picture
+// whose pixels do not match its size is never handed to the renderer.
+TEST(VideoImage, EachPictureGoesIntoTheShownTextureAndABrokenOneShowsNone) {
+  sl::VideoImage image;
+  EXPECT_EQ(image.Texture(), nullptr);
+  sl::VideoFrame frame;
+  frame.width = 2;
+  frame.height = 1;
+  frame.rgba = {1, 2, 3, 255, 4, 5, 6, 255};
+  image.ShowFrame(std::move(frame));
+  ASSERT_NE(image.Texture(), nullptr);
+  EXPECT_EQ(image.Texture()->Width(), 2);
+  EXPECT_EQ(image.Texture()->Pixels(), (std::vector<uint8_t>{1, 2, 3, 255, 4, 5, 6, 255}));
+  const uint64_t first = image.Texture()->Version();
+  sl::VideoFrame next;
+  next.width = 2;
+  next.height = 1;
+  next.rgba = {9, 9, 9, 255, 8, 8, 8, 255};
+  image.ShowFrame(std::move(next));
+  EXPECT_NE(image.Texture()->Version(), first) << "the renderer sees new pixels";
+  sl::VideoFrame broken;
+  broken.width = 4;
+  broken.height = 4;
+  broken.rgba = {1, 2, 3};
+  image.ShowFrame(std::move(broken));
+  EXPECT_EQ(image.Texture(), nullptr);
+  EXPECT_EQ(image.FramesShown(), 3);
+  image.ClearFrame();
+  EXPECT_FALSE(image.HasFrame());
+  EXPECT_EQ(image.Texture(), nullptr);
+}

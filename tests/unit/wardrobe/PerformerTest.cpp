@@ -4,6 +4,8 @@
 // restart, bad stored names, a skeleton that does not load, and visits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "game/boot/LoadingUI.h"
@@ -11,6 +13,7 @@
 #include "game/mainscreen/MainSceneEvents.h"
 #include "game/wardrobe/ChangeSkinEvents.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SkeletonGraphic.h"
 #include "tests/unit/wardrobe/PerformerSession.h"
 
 namespace wardrobetest {
@@ -55,6 +58,44 @@ TEST_F(PerformerTest, ANewPlayerIsDressedInTheDefaultsOnceTheSkeletonHasLoaded) 
   ASSERT_NE(idle, nullptr);
   EXPECT_EQ(idle->animation, "animation");
   EXPECT_TRUE(idle->loop);
+  // The figure is the skeleton graphic under "Figure", and its idle moves
+  // the bones: the body breathes and the head turns about the neck, while
+  // the feet stay where they stand.
+  sl::GameObject* figure = model->Owner().Find("Figure");
+  ASSERT_NE(figure, nullptr);
+  auto* graphic = figure->GetComponent<sl::SkeletonGraphic>();
+  ASSERT_NE(graphic, nullptr);
+  EXPECT_EQ(graphic->Instance(), model->Skeleton());
+  EXPECT_FLOAT_EQ(graphic->Scale(), 840.f / 800.f);
+  auto picture = [&](const char* slot) {
+    for (const sl::SlotPicture& pic : model->Skeleton()->Pictures()) {
+      if (pic.slot->name == slot) return pic;
+    }
+    ADD_FAILURE() << "no picture on " << slot;
+    return sl::SlotPicture{};
+  };
+  const sl::SlotPicture hairBefore = picture("hair_front");
+  const sl::SlotPicture bodyBefore = picture("body");
+  // One pass of the two-second loop, frame by frame.
+  float turnLeast = 1e9f, turnMost = -1e9f, breathMost = 0.f;
+  for (int i = 0; i < 120; ++i) {
+    s->Step();
+    turnLeast = std::min(turnLeast, model->Skeleton()->GetBonePose("head").rotation);
+    turnMost = std::max(turnMost, model->Skeleton()->GetBonePose("head").rotation);
+    breathMost = std::max(breathMost, model->Skeleton()->GetBonePose("body").scaleY);
+  }
+  EXPECT_GT(turnMost - turnLeast, 2.5f) << "the head turns both ways";
+  EXPECT_GT(breathMost, 1.01f) << "the body breathes";
+  s->Step(30);
+  const sl::SlotPicture hairAfter = picture("hair_front");
+  const sl::SlotPicture bodyAfter = picture("body");
+  EXPECT_GT(std::abs(hairAfter.corners[1].x - hairBefore.corners[1].x) +
+                std::abs(hairAfter.corners[1].y - hairBefore.corners[1].y), 0.5f) << "the hair moves with the head";
+  EXPECT_NEAR(bodyAfter.corners[0].y, bodyBefore.corners[0].y, 0.5f) << "the feet stay";
+  // Worn pictures sit on the body they were drawn for: the hair's box is
+  // above the body's middle, the short hair within the head's width.
+  EXPECT_GT(hairAfter.corners[0].y, 0.f);
+  EXPECT_LT(std::abs(hairAfter.corners[0].x + hairAfter.corners[2].x) / 2, 20.f);
 
   game::PlayerProfile* p = s->Profile();
   EXPECT_EQ(p->GetStringValue(IdType::HairSkin), "BaiT_toufa");

@@ -4,6 +4,8 @@
 // With SL_RENDER_SHOTS set the frames are saved there as PNGs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "game/wardrobe/ChangeClothesItemUI.h"
 #include "game/wardrobe/ChangeClothesModule.h"
 #include "game/wardrobe/ChangeSkinBtn.h"
@@ -12,6 +14,7 @@
 #include "game/wardrobe/SuitUI.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/LoopScrollRect.h"
+#include "platform/ui/SkeletonGraphic.h"
 #include "tests/unit/render/RenderTestSupport.h"
 #include "tests/unit/wardrobe/PerformerSession.h"
 
@@ -115,6 +118,51 @@ TEST_F(WardrobeScreens, AWearChangesThePerformersSlotAndMovesTheDrawnWornMark) {
   PixelBuffer tip = Shot(*s, "hair-locked");
   sl::GameObject* tipText = locked->Owner().FindChildRecursive("Tip");
   EXPECT_GT(rendertest::CountNear(tip, RectOf(tipText), Color::Rgba(0x90, 0x50, 0x60), 60), 30) << "the tip has ink";
+}
+
+// Pixels of `a` and `b` inside `r` that differ clearly.
+int Changed(const PixelBuffer& a, const PixelBuffer& b, const sl::Rect& r) {
+  int n = 0;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.YMax()); ++y) {
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.XMax()); ++x) {
+      Color p = a.AtScreen(x, y), q = b.AtScreen(x, y);
+      if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30) ++n;
+    }
+  }
+  return n;
+}
+
+// The part of the figure's canvas (400 x 800, y down) from row `top` to `bottom`.
+sl::Rect FigureRows(float top, float bottom) {
+  sl::GameObject* figure = Model() ? Model()->Owner().Find("Figure") : nullptr;
+  sl::Rect f = figure ? figure->Transform().WorldRect() : sl::Rect(0, 0, 0, 0);
+  const float sx = f.width / 400.f, sy = f.height / 800.f;
+  return sl::Rect(f.x + 100 * sx, f.YMax() - bottom * sy, 200 * sx, (bottom - top) * sy);
+}
+
+TEST_F(WardrobeScreens, TheIdleAnimationMovesThePerformerOnTheMainScene) {
+  auto s = BootDrawn();
+  sl::GameObject* figure = Model()->Owner().Find("Figure");
+  auto* graphic = figure->GetComponent<sl::SkeletonGraphic>();
+  ASSERT_NE(graphic, nullptr);
+  const sl::Rect head = FigureRows(70, 240);
+  const sl::Rect feet = FigureRows(700, 750);
+  // Held still, nothing moves where the performer stands.
+  graphic->SetTimeScale(0.f);
+  s->Step(2);
+  PixelBuffer still = Shot(*s, "idle-still");
+  s->Step(30);
+  PixelBuffer stillLater = Shot(*s, "idle-still-later");
+  EXPECT_LT(Changed(still, stillLater, head), 10);
+  // Playing, her head turns and her body breathes, her feet stay put; she
+  // is drawn in her clothes: the T-shirt's white over the chest.
+  graphic->SetTimeScale(1.f);
+  s->Step(30);
+  PixelBuffer moved = Shot(*s, "idle-moved");
+  EXPECT_GT(Changed(still, moved, head), 150) << "the head moves";
+  EXPECT_LT(Changed(still, moved, feet), 40) << "the feet stay";
+  EXPECT_GT(rendertest::CountNear(moved, FigureRows(300, 360), Color::Rgba(0xFF, 0xFF, 0xFF), 12), 300)
+      << "the white T-shirt is drawn";
 }
 
 TEST_F(WardrobeScreens, TheSuitCardsShowTheirTextsAndTheDetailItsLevels) {
