@@ -14,8 +14,10 @@
 #include "game/social/FriendCircleModule.h"
 #include "game/social/FriendCircleProfile.h"
 #include "game/story/AVGProfile.h"
+#include "game/story/AVGUIModule.h"
 #include "game/story/PlotPropsBPProfile.h"
 #include "game/tools/ToolsComponent.h"
+#include "platform/core/Log.h"
 #include "platform/framework/DataTableManager.h"
 
 namespace game {
@@ -87,8 +89,20 @@ void ConnectScheduleHooks() {
       return finished;
     };
   }
-  // Until the story player is built the story cell names the section the
-  // story continues with and its start button starts nothing.
+  // The story cell names the section the story continues with; its start
+  // button continues the main story where the player left it (the engine
+  // checks the section's conditions and stamina, and says when no further
+  // chapter exists yet).
+  if (!ScheduleUIPanel::StartMainPlot()) {
+    ScheduleUIPanel::StartMainPlot() = [] {
+      auto* modules = MainGame::Module();
+      if (auto* story = modules ? modules->GetModule<AVGUIModule>() : nullptr) {
+        story->GoToAppointAVG(-1, -1, false);
+      } else {
+        sl::Log::Warning("ScheduleUIPanel: the story engine is not registered; the story cell starts nothing.");
+      }
+    };
+  }
   if (!ScheduleUIPanel::MainPlotSource()) {
     ScheduleUIPanel::MainPlotSource() = [] {
       ScheduleUIPanel::MainPlotInfo info;

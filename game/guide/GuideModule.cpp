@@ -6,6 +6,7 @@
 #include "game/data/IdType.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/UserDataType.h"
+#include "game/guide/GuideUI.h"
 #include "game/server/GetSvrDataComponent.h"
 #include "game/shell/MainGame.h"
 #include "game/shell/ModuleComponent.h"
@@ -14,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/framework/DataTable.h"
 #include "platform/framework/DataTableManager.h"
+#include "platform/uimanager/UIForm.h"
 #include "platform/uimanager/UIManager.h"
 
 namespace game {
@@ -96,6 +98,14 @@ bool GuideModule::checkedCodition() const {
 
 void GuideModule::CloseGuide() {
   if (currentGuideUIId > 0 && !checkedCodition()) return;
+  // A step waiting under a pop-up is not what the player tapped: the tap
+  // answers the pop-up, and the step shows once the pop-up is closed.
+  if (currentGuideUIId > 0) {
+    sl::UIManager* ui = MainGame::UI();
+    sl::UIForm* form = ui ? ui->GetUIForm(currentGuideUIId) : nullptr;
+    auto* step = form ? form->LogicAs<GuideUI>() : nullptr;
+    if (step && step->CoveredByPopUp()) return;
+  }
   int serial = currentGuideUIId;
   currentGuideUIId = 0;
   if (serial > 0) {

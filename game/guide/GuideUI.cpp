@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/data/IdType.h"
 #include "game/data/PlayerProfile.h"
@@ -13,6 +15,7 @@
 #include "game/shell/ModuleComponent.h"
 #include "game/ui/UIEvents.h"
 #include "game/ui/UIExtension.h"
+#include "game/ui/UIGroups.h"
 #include "game/ui/UIType.h"
 #include "game/uikit/GuideTarget.h"
 #include "platform/core/Log.h"
@@ -22,6 +25,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Text.h"
 #include "platform/uimanager/UIForm.h"
+#include "platform/uimanager/UIFormLogic.h"
+#include "platform/uimanager/UIGroup.h"
 #include "platform/uimanager/UIManager.h"
 
 namespace game {
@@ -206,7 +211,12 @@ void GuideUI::OnOpen(const std::any& userData) {
     return;
   }
 
-  ShowStep(*t);
+  // Shown now, or as soon as nothing lies over its element (OnUpdate).
+  if (StepVisible()) {
+    ShowStep(*t);
+  } else {
+    sl::Log::Info("GuideUI: step " + std::to_string(currentGuide->Id()) + " waits until the pop-up over it is closed.");
+  }
 
   const auto& pos = currentGuide->PositionList;
   const auto& size = currentGuide->SizeList;
@@ -244,13 +254,44 @@ bool GuideUI::TargetOnScreen() const {
   return t && !t->IsDestroyed() && t->Owner().ActiveInHierarchy();
 }
 
+bool GuideUI::CoveredByPopUp() const {
+  sl::RectTransform* t = target.Get();
+  sl::UIManager* ui = MainGame::UI();
+  if (!t || !ui) return false;
+  const std::vector<sl::UIForm*> forms = ui->GetAllLoadedUIForms();
+  // The form that holds the target: the nearest ancestor that is a form's root.
+  sl::UIForm* holder = nullptr;
+  for (sl::GameObject* o = &t->Owner(); o && !holder; o = o->Parent()) {
+    for (sl::UIForm* f : forms) {
+      if (f->Handle() == o) {
+        holder = f;
+        break;
+      }
+    }
+  }
+  auto depth = [](const sl::UIForm& f) {
+    const sl::UIGroup* g = f.GetUIGroup();
+    return std::pair<int, int>{g ? g->Depth() : 0, f.DepthInUIGroup()};
+  };
+  for (sl::UIForm* f : forms) {
+    if (f == holder || f->Handle() == &Owner()) continue;
+    const sl::UIGroup* group = f->GetUIGroup();
+    if (!group || group->Name() != UIGroups::UIGROUP_POP) continue;
+    const sl::UIFormLogic* logic = f->Logic();
+    if (!logic || !logic->Visible()) continue;
+    if (!holder || depth(*f) > depth(*holder)) return true;
+  }
+  return false;
+}
+
 void GuideUI::OnUpdate(double elapseSeconds, double realElapseSeconds) {
   UGUIForm::OnUpdate(elapseSeconds, realElapseSeconds);
   if (!currentGuide || !target.Get()) return;
   // While the element pointed at is away (its form closed or hidden under
   // another), the screen is not kept dark and every click passes; the step
-  // shows again where the element is when it comes back.
-  bool onScreen = TargetOnScreen();
+  // shows again where the element is when it comes back. A pop-up over the
+  // element's form counts as the element being away.
+  bool onScreen = StepVisible();
   if (onScreen == shown_) return;
   if (onScreen) {
     ShowStep(*target.Get());
@@ -261,7 +302,7 @@ void GuideUI::OnUpdate(double elapseSeconds, double realElapseSeconds) {
 
 bool GuideUI::IsRaycastLocationValid(sl::Vec2 screenPoint) const {
   sl::RectTransform* t = target.Get();
-  if (!currentGuide || !TargetOnScreen()) return false;
+  if (!currentGuide || !StepVisible()) return false;
   int maskType = currentGuide->MaskType;
   if (maskType == 3 || maskType == 4 || maskType == 5) return true;
   return !t->Contains(screenPoint);

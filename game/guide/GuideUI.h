@@ -16,6 +16,10 @@
 // taken by the form. With types 3, 4 and 5 the form takes every click.
 // While the element is away (its form closed or hidden), the form shows
 // nothing and lets every click pass; it shows again when the element is back.
+// The same holds while a pop-up (a dialog, a notice, a reward) lies over the
+// element's form: the pop-up must be answerable, so the step waits, unseen,
+// until it is closed (an award dialog after the prologue opens just as the
+// first step does).
 #include <any>
 #include <array>
 #include <optional>
@@ -62,6 +66,9 @@ class GuideUI : public sl::Cloneable<GuideUI, UGUIForm>, public sl::IRaycastFilt
   bool checkedCodition() const;
 
   const std::optional<GuidePrototype>& CurrentGuide() const { return currentGuide; }
+  // Whether an open pop-up form lies over the form that holds the target:
+  // the step waits, unseen, and a tap on the pop-up does not close it.
+  bool CoveredByPopUp() const;
   sl::RectTransform* Target() const { return target.Get(); }
   sl::GameObject* MessageBg() const { return messageBg_; }
 
@@ -71,6 +78,8 @@ class GuideUI : public sl::Cloneable<GuideUI, UGUIForm>, public sl::IRaycastFilt
   // Shows the masks, bubble and pointer of the row on screen at `t`.
   void ShowStep(sl::RectTransform& t);
   bool TargetOnScreen() const;
+  // The target is on screen and nothing lies over it: the step is shown.
+  bool StepVisible() const { return TargetOnScreen() && !CoveredByPopUp(); }
   GuideModule* Module() const;
   PlayerProfile* Profile() const;
 

@@ -136,7 +136,12 @@ void ScheduleUIPanel::OnInit(const std::any& userData) {
 void ScheduleUIPanel::Subscribe() {
   auto* events = MainGame::Event();
   if (!events || subscribed_) return;
-  events->Subscribe(SchedulePoolRefEventArgs::EventId(), this, [this](const sl::GameEventArgs&) { refSchedulecell(); });
+  // The pool is redrawn by the daily refresh too (the module runs it when it
+  // is due, also while the board is open): the free-refresh count goes with it.
+  events->Subscribe(SchedulePoolRefEventArgs::EventId(), this, [this](const sl::GameEventArgs&) {
+    refSchedulecell();
+    refReshTimeText();
+  });
   events->Subscribe(UiRefreshDataEventArgs::EventId(), this, [this](const sl::GameEventArgs& e) {
     if (static_cast<const UiRefreshDataEventArgs&>(e).uiType == UIType::ScheduleUIPanel) refui();
   });
@@ -171,9 +176,7 @@ void ScheduleUIPanel::OnOpen(const std::any& userData) {
     sl::WeakRef<ScheduleUIPanel> self(this);
     refschedulepooltaskId = tasks->AddTimeTask(static_cast<float>(left), [self] {
       ScheduleUIPanel* board = self.Get();
-      if (!board || !board->Available()) return;
-      if (ScheduleProfile* p = Schedules()) p->AutoRefSchedulePool();
-      board->refReshTimeText();
+      if (board && board->Available()) board->DailyRefresh();
     }, 1);
   }
   refReshTimeText();
@@ -386,6 +389,22 @@ void ScheduleUIPanel::OnUpdate(double elapseSeconds, double realElapseSeconds) {
   CountDown();
 }
 
+bool ScheduleUIPanel::RunOpen() {
+  sl::UIManager* ui = MainGame::UI();
+  if (!ui) return false;
+  for (UIType open : {UIType::SchedulePlayUIPanel, UIType::NPCSchedulePlayUIPanel, UIType::ScheduleEndUI,
+                      UIType::ScheduleDefaultEndUI}) {
+    if (UIExtension::HasUIForm(*ui, open)) return true;
+  }
+  return false;
+}
+
+void ScheduleUIPanel::DailyRefresh() {
+  ScheduleProfile* profile = Schedules();
+  if (profile) profile->AutoRefSchedulePool();
+  refReshTimeText();
+}
+
 void ScheduleUIPanel::CountDown() {
   ScheduleProfile* profile = Schedules();
   ScheduleModule* module = Module();
@@ -397,12 +416,7 @@ void ScheduleUIPanel::CountDown() {
   // The board stays active under the play form, which does not pause it:
   // while the emergency is being answered (its run or its end form is
   // open) the deadline does not fail it; the end form settles it.
-  if (auto* ui = MainGame::UI()) {
-    for (UIType open : {UIType::SchedulePlayUIPanel, UIType::NPCSchedulePlayUIPanel, UIType::ScheduleEndUI,
-                        UIType::ScheduleDefaultEndUI}) {
-      if (UIExtension::HasUIForm(*ui, open)) return;
-    }
-  }
+  if (RunOpen()) return;
   SetActive(EmergencyPanel, false);
   SetText(EmergencyLastTime, "");
   module->EmergencyFail();

@@ -6,7 +6,8 @@
 //
 // The story cell needs the story feature, reached through two hooks that
 // boot connects: MainPlotSource (what the cell shows) and StartMainPlot (its
-// start button). Unconnected, the cell reads "敬请期待" and starts nothing.
+// start button, which continues the main story). Unconnected, the cell reads
+// "敬请期待" and starts nothing.
 #include <any>
 #include <functional>
 #include <string>
@@ -71,6 +72,10 @@ class ScheduleUIPanel : public sl::Cloneable<ScheduleUIPanel, UGUIForm> {
   void Subscribe();
   void Unsubscribe();
   void CountDown();
+  // The daily pool refresh when it is due; the refresh counter redrawn.
+  void DailyRefresh();
+  // Whether a play form or an end form is open (over the board).
+  static bool RunOpen();
   void StaminaLine();
 
   sl::GameObject* SafePanel = nullptr;

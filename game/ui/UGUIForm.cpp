@@ -104,6 +104,11 @@ void UGUIForm::OfferGuideTargetsForNextStep() {
   GuideModule* guide = Guide();
   if (!guide || !guide->GetGuidePrototype()) return;
   sl::Log::Info("CurrentGuideId");
+  // The targets as they are now: one that came on screen since the form
+  // opened (a strip cell unlocked by an earlier step) must be found, or the
+  // tutorial stops at the step before it.
+  guideTargets.clear();
+  for (GuideTarget* t : Owner().GetComponentsInChildren<GuideTarget>(false)) guideTargets.emplace_back(t);
   for (const auto& target : guideTargets) {
     if (GuideTarget* t = target.Get(); t && guide->ShowGuide(t->TargetId)) break;
   }

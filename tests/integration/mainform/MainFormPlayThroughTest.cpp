@@ -29,6 +29,7 @@
 #include "game/economy/CoinModule.h"
 #include "game/economy/GetMoneyCell.h"
 #include "game/economy/GetMoneyCellData.h"
+#include "game/guide/GuideModule.h"
 #include "game/mainscreen/MainUI.h"
 #include "game/mainscreen/MainUIEvents.h"
 #include "game/messageboard/FansTask.h"
@@ -243,13 +244,30 @@ TEST_F(MainForm, ANewPlayerPlaysTheFirstTutorialStepOnTheMainForm) {
   };
   ASSERT_TRUE(storytest::PlayPrologue(g)) << "the prologue did not lead to the main form";
   ASSERT_TRUE(g.StepUntil([&] { return g.MainUp(); }, 3000)) << "the main form did not come up";
-  // Known fault: the prologue's label award opens a dialog over the main form
-  // while step 1's mask takes every tap outside its target.
-  if (g.StepUntil([&] { return dialogButton() != nullptr; }, 120))
-    GTEST_SKIP() << "the prologue's award dialog stays under the tutorial's mask";
-  EXPECT_EQ(g.Profile()->GetIntValue(game::IdType::CurrentGuideId), 0);
+  // The prologue's label award opens a dialog over the main form just as the
+  // first step comes up: the step waits, unseen, and lets the tap on the
+  // dialog through; it shows once the dialog is closed.
   auto guide = [&] { return game::UIExtension::GetUIForm(g.UI(), game::UIType::GuideUI); };
+  auto* guideModule = game::MainGame::Module()->GetModule<game::GuideModule>();
+  ASSERT_TRUE(g.StepUntil([&] { return dialogButton() != nullptr; }, 600)) << "the label award shows no dialog";
+  ASSERT_TRUE(g.StepUntil([&] { return guideModule->CurrentGuideUIId() != 0; }, 600))
+      << "the first step was not asked for while the dialog is up";
+  g.Seconds(0.5);
+  sl::GameObject* dark = guide() ? guide()->Owner().FindChildRecursive("GoCircle") : nullptr;
+  EXPECT_FALSE(dark && dark->ActiveInHierarchy()) << "the step darkens the screen over the open dialog";
+  // A tap on the dark around the dialog answers the dialog, not the step.
+  g.driver->ClickAt({360, 1240});
+  g.Step(3);
+  EXPECT_EQ(g.Profile()->GetIntValue(game::IdType::CurrentGuideId), 0) << "a tap on the dialog closed the waiting step";
+  ASSERT_NE(dialogButton(), nullptr);
+  EXPECT_TRUE(g.driver->Click(dialogButton())) << "the tutorial's mask lies over the dialog's button";
+  ASSERT_TRUE(g.StepUntil([&] { return dialogButton() == nullptr; }, 300)) << "the dialog did not close";
+  EXPECT_EQ(g.Profile()->GetIntValue(game::IdType::CurrentGuideId), 0);
   ASSERT_TRUE(g.StepUntil([&] { return guide() && guide()->Alpha() >= 1.f; }, 600)) << "the first step never showed";
+  ASSERT_TRUE(g.StepUntil([&] {
+    sl::GameObject* circle = guide() ? guide()->Owner().FindChildRecursive("GoCircle") : nullptr;
+    return circle && circle->ActiveInHierarchy();
+  }, 300)) << "the first step does not show once the dialog is closed";
   for (const auto& m : sl::Log::Captured()) EXPECT_EQ(m.text.find("没有找到TargetId"), std::string::npos) << m.text;
   sl::GameObject* target = g.At("SafePanel/BottomBar/ScheduleBtn");
   ASSERT_NE(target, nullptr);

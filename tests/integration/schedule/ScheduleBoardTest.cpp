@@ -7,6 +7,9 @@
 
 #include "game/data/ScheduleRows.h"
 #include "game/schedule/NPCSchedulePlayUIPanel.h"
+#include "game/data/StoryRows.h"
+#include "game/story/AVGProfile.h"
+#include "game/story/AVGUIModule.h"
 #include "game/schedule/NpcScheduleInfoPanel.h"
 #include "game/schedule/StarExchangePanel.h"
 #include "game/schedule/ScheduleFormKit.h"
@@ -94,6 +97,93 @@ TEST_F(ScheduleBoard, SlotsLocksAndTheRefreshCounter) {
   ASSERT_TRUE(g->ClickIn(UIType::ScheduleUIPanel, "SafePanel/WorkSchedulePanel/refBtn"));
   EXPECT_EQ(s->RefTimes, 6);
   game::ScheduleModule::RewardVideoHook() = nullptr;
+}
+
+// The board stays open while the clock moves past 19:00 UTC (the player
+// kept it up over the evening, or the device slept): the pool is redrawn in
+// place, the free refreshes come back on the board, and the draw that misses
+// an S-class gig for the pity threshold's time brings one. A second evening
+// refreshes again, and a restart keeps what the refresh saved.
+TEST_F(ScheduleBoard, TheEveningRefreshRedrawsTheOpenBoardAndThePityRuleBringsAnSGig) {
+  static sl::Random seeded(20261227);
+  auto g = Boot();
+  game::ScheduleProfile* s = g->Schedules();
+  game::ScheduleModule* m = g->Module();
+  m->SetRandom(&seeded);
+  const int pity = m->TipsValue(game::ScheduleModule::kTipsPityThreshold);
+  ASSERT_GT(pity, 0);
+  auto isS = [&](int id) { return m->GetScheduleType(id) == static_cast<int>(IdType::Annunciate_WorkS); };
+  s->schedulePool = {kOpening, 90135001, 90124000, 90160000};
+  ASSERT_TRUE(std::none_of(s->schedulePool.begin(), s->schedulePool.end(), isS));
+  s->curScheduleId = -1;
+  s->curScheduleSecId = -1;
+  s->RefTimes = 3;
+  s->NotBrushOutNums = pity - 1;
+  const int64_t firstEvening = game::ScheduleProfile::NextDailyRefreshAfter(m->Now());
+  s->NextRefSchedulepoolTimes = firstEvening;
+  OpenBoard(*g);
+  EXPECT_EQ(g->TextIn(UIType::ScheduleUIPanel, "SafePanel/WorkSchedulePanel/refbtntips"), "剩余免费刷新次数（0/3)");
+  EXPECT_EQ(s->schedulePool[0], kOpening);
+
+  // The evening comes with the board open.
+  g->time->Advance(static_cast<double>(firstEvening - m->Now()) / 1000.0 + 5.0);
+  g->Step(5);
+  EXPECT_EQ(s->NextRefSchedulepoolTimes, firstEvening + 86400000LL);
+  EXPECT_EQ(s->RefTimes, 0);
+  EXPECT_EQ(g->TextIn(UIType::ScheduleUIPanel, "SafePanel/WorkSchedulePanel/refbtntips"), "剩余免费刷新次数（3/3)")
+      << "the board still shows the refreshes used before the evening";
+  ASSERT_EQ(s->schedulePool.size(), 4u);
+  EXPECT_TRUE(std::any_of(s->schedulePool.begin(), s->schedulePool.end(), isS))
+      << "the pity rule brought no S-class gig";
+  EXPECT_EQ(s->NotBrushOutNums, 0);
+  for (int i = 0; i < 4; ++i) {
+    const auto* row = m->GetScheduleConfigByScheduleId(s->schedulePool[static_cast<size_t>(i)]);
+    const std::string want = row ? row->Name : "敬请期待";
+    EXPECT_EQ(g->TextIn(UIType::ScheduleUIPanel, Cell(i + 1, "RefScheduleName")), want) << "slot " << i + 1;
+  }
+
+  // A second evening with the board still open.
+  ASSERT_TRUE(g->ClickIn(UIType::ScheduleUIPanel, "SafePanel/WorkSchedulePanel/refBtn"));
+  EXPECT_EQ(s->RefTimes, 1);
+  const int64_t secondEvening = s->NextRefSchedulepoolTimes;
+  g->time->Advance(static_cast<double>(secondEvening - m->Now()) / 1000.0 + 5.0);
+  g->Step(5);
+  EXPECT_EQ(s->RefTimes, 0) << "the second evening did not refresh the open board";
+  EXPECT_EQ(s->NextRefSchedulepoolTimes, secondEvening + 86400000LL);
+  EXPECT_EQ(g->TextIn(UIType::ScheduleUIPanel, "SafePanel/WorkSchedulePanel/refbtntips"), "剩余免费刷新次数（3/3)");
+  // Kept across a restart: the refresh was saved.
+  const std::vector<int> pool = s->schedulePool;
+  m->SetRandom(nullptr);
+  Flush(*g);
+  g.reset();
+  g = Boot();
+  EXPECT_EQ(g->Schedules()->NextRefSchedulepoolTimes, secondEvening + 86400000LL);
+  EXPECT_EQ(g->Schedules()->RefTimes, 0);
+  EXPECT_EQ(g->Schedules()->schedulePool, pool);
+}
+
+// The story cell names the section the main story goes on with, and its
+// start button opens that section in the story form; back on the board the
+// cell names the next one.
+TEST_F(ScheduleBoard, TheStoryCellContinuesTheMainStory) {
+  auto g = Boot();
+  g->Profile()->ChangeIntValue(IdType::PhysicalStrength, 90, true, false);
+  auto* story = g->Record<game::AVGProfile>(game::UserDataType::AVGProfile);
+  ASSERT_NE(story, nullptr);
+  const int plot = story->curPlotID, sec = story->curSecID;
+  OpenBoard(*g);
+  const std::string name = g->TextIn(UIType::ScheduleUIPanel, "SafePanel/WorkSchedulePanel/MainPlotCell/RefScheduleName");
+  EXPECT_NE(name, "敬请期待");
+  EXPECT_FALSE(name.empty());
+  ASSERT_TRUE(g->ClickIn(UIType::ScheduleUIPanel, "SafePanel/WorkSchedulePanel/MainPlotCell/StartBtn"));
+  ASSERT_TRUE(g->WaitUp(UIType::AVGUI)) << "the story cell opened no story";
+  auto* engine = game::MainGame::Module()->GetModule<game::AVGUIModule>();
+  ASSERT_NE(engine, nullptr);
+  const auto* current = engine->GetCurSecConfig();
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->Name, name) << "the story started another section than the cell names";
+  EXPECT_EQ(story->curPlotID, plot);
+  EXPECT_EQ(story->curSecID, sec);
 }
 
 TEST_F(ScheduleBoard, APoolThatCouldNeverBePlayedIsMendedWhenTheBoardOpens) {

@@ -210,3 +210,62 @@ TEST_F(ScheduleRun, TheFeedDrawsWithinItsBoundsPagesNewestFirstAndRebuildsItsMin
 }
 
 }  // namespace
+
+namespace {
+
+// An automatic-choice point (the music festival's "拉回气氛" point) shows no
+// options: at its last line the play form takes the first way whose check
+// passes (eloquence 3 or more: the rap), else the first way without a check
+// (sing on as planned), and the gig goes on to its ending either way.
+TEST_F(ScheduleRun, AnAutomaticChoiceTakesTheWayItsCheckOpensAndElseTheUntestedWay) {
+  constexpr int kFestival = 90124001;
+  constexpr int kAutomatic = 241104;
+  const struct {
+    int eloquence;
+    int way;
+    int notWay;
+  } cases[] = {{5, 241106, 241107}, {0, 241107, 241106}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("eloquence " + std::to_string(c.eloquence));
+    auto g = Ready();
+    game::ScheduleModule* m = g->Module();
+    game::PlayerProfile* p = g->Profile();
+    p->ChangeIntValue(IdType::SingingSkills, 5, true, false);
+    p->ChangeIntValue(IdType::EloquenceLV, c.eloquence, true, false);
+    // Little stage experience: the silent branch before it leads to the automatic point.
+    game::ScheduleModule::PlotItemBag().ChangeProp(4, 0);
+    g->Schedules()->schedulePool = {90135000, kFestival, 90124000, 90160000};
+    ASSERT_TRUE(m->StartSchdule(kFestival, -1, true));
+    ASSERT_TRUE(g->WaitUp(UIType::SchedulePlayUIPanel));
+    std::vector<int> visited;
+    bool optionsAtAutomatic = false;
+    ASSERT_TRUE(g->StepUntil([&] {
+      g->ConfirmDialogs();
+      if (g->Up(UIType::ScheduleEndUI)) return true;
+      const int point = m->curSchedulePointId;
+      if (visited.empty() || visited.back() != point) visited.push_back(point);
+      for (int k = 1; k <= 4 && point == kAutomatic; ++k) {
+        sl::GameObject* b = g->In(UIType::SchedulePlayUIPanel, "SafePanel/SchedulePanel/choicWgt/ChoicBtn" + std::to_string(k));
+        if (b && b->ActiveInHierarchy()) optionsAtAutomatic = true;
+      }
+      sl::GameObject* next = g->In(UIType::SchedulePlayUIPanel, "SafePanel/SchedulePanel/NextBtn");
+      if (next && next->ActiveInHierarchy()) {
+        g->driver->Click(next);
+        g->Step(3);
+      }
+      return false;
+    }, 6000)) << "the festival gig did not reach its end form";
+    EXPECT_FALSE(optionsAtAutomatic) << "the automatic point offered its options";
+    auto has = [&](int id) { return std::find(visited.begin(), visited.end(), id) != visited.end(); };
+    EXPECT_TRUE(has(kAutomatic));
+    EXPECT_TRUE(has(c.way)) << "the automatic point did not take " << c.way;
+    EXPECT_FALSE(has(c.notWay));
+    EXPECT_TRUE(has(241105)) << "the gig did not reach its ending";
+    ASSERT_TRUE(g->EndButtonsUp());
+    ASSERT_TRUE(g->ClickIn(UIType::ScheduleEndUI, "panel/returnBtn"));
+    ASSERT_TRUE(g->WaitGone(UIType::ScheduleEndUI));
+    Flush(*g);
+  }
+}
+
+}  // namespace

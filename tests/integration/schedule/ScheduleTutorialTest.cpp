@@ -3,10 +3,16 @@
 // and its end form back to the main form.
 #include <gtest/gtest.h>
 
+#include "game/economy/CoinModule.h"
+#include "game/tools/CoinAmount.h"
+#include "game/economy/OffLineUiPanel.h"
 #include "game/guide/GuideModule.h"
+#include "game/guide/GuideUI.h"
+#include "game/tools/ToolsComponent.h"
 #include "tests/integration/story/PrologueDriver.h"
 #include "game/tasks/TaskProfile.h"
 #include "tests/integration/schedule/ScheduleSession.h"
+#include "platform/ui/UITestDriver.h"
 
 namespace {
 
@@ -16,6 +22,11 @@ using game::UIType;
 
 class ScheduleTutorial : public Fixture {
  protected:
+  static double Purse(Game& g) {
+    return game::CoinAmount(g.Profile()->GetFloatValue(IdType::Coin1), g.Profile()->GetFloatValue(IdType::Coin2))
+        .ToDouble()
+        .value_or(-1.0);
+  }
   static game::GuideModule* Guide() { return game::MainGame::Module()->GetModule<game::GuideModule>(); }
   // Waits until tutorial step `id` is on screen.
   static bool StepShown(Game& g, int id) {
@@ -31,58 +42,179 @@ class ScheduleTutorial : public Fixture {
 TEST_F(ScheduleTutorial, ANewPlayerIsLedThroughTheFirstGig) {
   const fs::path fresh = dir.path / "fresh";
   fs::create_directories(fresh);
+  double income = 0, purse = 0;
+  {
+    Game g(suiteDir->path / "content", fresh, Url());
+    ASSERT_TRUE(g.ReachMainGame());
+    // The prologue comes first; its end opens the main form.
+    ASSERT_TRUE(storytest::PlayPrologue(g)) << "the prologue did not lead to the main form";
+    ASSERT_TRUE(g.StepUntil([&] {
+      g.ConfirmDialogs();
+      game::MainUI* m = g.Main();
+      return m && m->Visible() && m->Alpha() >= 1.f;
+    }, 3000));
+    g.Profile()->ChangeIntValue(IdType::PhysicalStrength, 30, true, false);
+
+    // The prologue's label award opens a dialog as step 1 comes up; StepShown
+    // answers it with a tap, which the waiting step lets through.
+    ASSERT_TRUE(StepShown(g, 1)) << "step 1 points at the schedule button";
+    ASSERT_FALSE(g.ConfirmDialogs()) << "a dialog is still open over step 1";
+    ASSERT_TRUE(g.driver->Click(g.Main()->Owner().Find("SafePanel/BottomBar/ScheduleBtn")));
+    ASSERT_TRUE(g.WaitUp(UIType::ScheduleUIPanel));
+    EXPECT_EQ(g.Schedules()->schedulePool.front(), game::ScheduleModule::kTutorialScheduleId)
+        << "the tutorial's gig is first in the pool";
+    ASSERT_TRUE(StepShown(g, 2));
+    ASSERT_TRUE(g.ClickIn(UIType::ScheduleUIPanel, "SafePanel/WorkSchedulePanel/ScheduleCell1"));
+    ASSERT_TRUE(StepShown(g, 3));
+    ASSERT_TRUE(g.ClickIn(UIType::ScheduleUIPanel, "SafePanel/WorkSchedulePanel/ScheduleCell1/StartBtn"));
+    ASSERT_TRUE(g.WaitUp(UIType::SchedulePlayUIPanel));
+    EXPECT_EQ(g.Module()->curScheduleID, game::ScheduleModule::kTutorialScheduleId);
+    ASSERT_TRUE(g.StepUntil([&] {
+      sl::GameObject* next = g.In(UIType::SchedulePlayUIPanel, "SafePanel/SchedulePanel/NextBtn");
+      if (next && next->ActiveInHierarchy()) {
+        g.driver->Click(next);
+        g.Step(3);
+      }
+      return Guide()->CurrentGuideUIId() != 0 && g.Attr(IdType::CurrentGuideId) == 3;
+    }, 900)) << "step 4 points at the first option";
+    ASSERT_TRUE(g.ClickIn(UIType::SchedulePlayUIPanel, "SafePanel/SchedulePanel/choicWgt/ChoicBtn1"));
+    EXPECT_EQ(g.Attr(IdType::CurrentGuideId), 4);
+    EXPECT_FALSE(g.In(UIType::SchedulePlayUIPanel, "SafePanel/SchedulePanel/ReturnBtn")->ActiveSelf())
+        << "no way out in the middle of the tutorial's gig";
+    ASSERT_TRUE(g.PlayUntilEnd({}));
+    ASSERT_TRUE(g.EndButtonsUp());
+    ASSERT_TRUE(StepShown(g, 5));
+    ASSERT_TRUE(g.ClickIn(UIType::ScheduleEndUI, "panel/returnBtn"));
+    ASSERT_TRUE(g.WaitGone(UIType::ScheduleEndUI));
+    ASSERT_TRUE(StepShown(g, 6)) << "step 6 shows the board's stamina";
+    ASSERT_TRUE(g.driver->ClickAt({360, 640}));
+    g.Step(3);
+    ASSERT_TRUE(StepShown(g, 7));
+    ASSERT_TRUE(g.ClickIn(UIType::ScheduleUIPanel, "SafePanel/Top/backBtn"));
+    ASSERT_TRUE(g.WaitGone(UIType::ScheduleUIPanel));
+    EXPECT_EQ(g.Attr(IdType::CurrentGuideId), 7);
+    EXPECT_EQ(g.Schedules()->GetFinshScheduleByScheduleId(game::ScheduleModule::kTutorialScheduleId), 350105);
+
+    // On the main form: the earrings (steps 8 and 9, up to level 3), the
+    // necklace (10 and 11, up to level 2), then the task bar (12), the last.
+    auto* tools = game::MainGame::Tools();
+    ASSERT_TRUE(tools->ChangePlayerCoin(true, "900|K"));
+    auto stepTarget = [&]() -> sl::GameObject* {
+      auto* step = dynamic_cast<game::GuideUI*>(g.Form(UIType::GuideUI));
+      return step && step->Target() ? &step->Target()->Owner() : nullptr;
+    };
+    // A tap in the middle of the element the step on screen points at.
+    auto tapTarget = [&] {
+      sl::GameObject* t = stepTarget();
+      ASSERT_NE(t, nullptr) << "no step on screen";
+      g.driver->ClickAt(sl::UITestDriver::CentreOf(*t));
+      g.Step(3);
+    };
+    // A tap outside the hole of a step that closes on such a tap.
+    auto tapBeside = [&] {
+      ASSERT_TRUE(g.driver->ClickAt({360, 120}));
+      g.Step(3);
+    };
+    ASSERT_TRUE(StepShown(g, 8)) << "step 8 points at the earrings";
+    tapTarget();
+    EXPECT_EQ(g.Attr(IdType::EarringsLevel), 1) << "the tap through the hole did not upgrade the earrings";
+    EXPECT_EQ(g.Attr(IdType::CurrentGuideId), 8);
+    ASSERT_TRUE(StepShown(g, 9));
+    tapBeside();
+    EXPECT_EQ(g.Attr(IdType::CurrentGuideId), 8) << "step 9 closed before the earrings reached level 3";
+    for (int i = 0; i < 5 && g.Attr(IdType::EarringsLevel) < 3; ++i) tapTarget();
+    EXPECT_EQ(g.Attr(IdType::EarringsLevel), 3);
+    tapBeside();
+    EXPECT_EQ(g.Attr(IdType::CurrentGuideId), 9);
+    ASSERT_TRUE(StepShown(g, 10)) << "step 10 points at the necklace";
+    tapTarget();
+    EXPECT_EQ(g.Attr(IdType::NecklaceLevel), 1);
+    ASSERT_TRUE(StepShown(g, 11));
+    for (int i = 0; i < 5 && g.Attr(IdType::NecklaceLevel) < 2; ++i) tapTarget();
+    EXPECT_GE(g.Attr(IdType::NecklaceLevel), 2);
+    tapBeside();
+    ASSERT_TRUE(StepShown(g, 12)) << "step 12 points at the task bar";
+    ASSERT_TRUE(g.driver->Click(g.Main()->Owner().Find("SafePanel/TaskBtn")));
+    g.Step(3);
+    EXPECT_EQ(g.Attr(IdType::CurrentGuideId), 12) << "the tutorial did not reach its last step";
+    EXPECT_EQ(game::GuideModule::GetGuideRow(g.Attr(IdType::CurrentGuideId))->NextId, 0);
+    EXPECT_EQ(Guide()->CurrentGuideUIId(), 0);
+
+    // The task chain: the earrings task is complete and claimed; the next asks
+    // for a gig, which the task panel leads to; claimed, the chain moves on.
+    auto* tasks = g.Record<game::TaskProfile>(game::UserDataType::TaskProfile);
+    ASSERT_NE(tasks, nullptr);
+    ASSERT_TRUE(g.WaitUp(UIType::TaskPanel));
+    ASSERT_EQ(tasks->CurTask.TaskId, 1);
+    EXPECT_EQ(tasks->CurTask.taskState, game::TaskState::Finish);
+    ASSERT_TRUE(g.ClickIn(UIType::TaskPanel, "TaskBtn"));
+    g.Step(30);
+    ASSERT_EQ(tasks->CurTask.TaskId, 2);
+    EXPECT_EQ(tasks->CurTask.TaskType, game::GameTaskType::SchedulePlot);
+    EXPECT_EQ(tasks->CurTask.taskState, game::TaskState::None);
+    if (!g.Up(UIType::TaskPanel)) {
+      ASSERT_TRUE(g.driver->Click(g.Main()->Owner().Find("SafePanel/TaskBtn")));
+      ASSERT_TRUE(g.WaitUp(UIType::TaskPanel));
+    }
+    ASSERT_TRUE(g.ClickIn(UIType::TaskPanel, "TaskBtn"));
+    ASSERT_TRUE(g.WaitUp(UIType::ScheduleUIPanel)) << "the gig task does not lead to the board";
+    game::ScheduleProfile* s = g.Schedules();
+    ASSERT_FALSE(s->schedulePool.empty());
+    s->schedulePool[0] = 90135001;
+    g.Refresh(UIType::ScheduleUIPanel, {});
+    g.Step(3);
+    ASSERT_TRUE(g.ClickIn(UIType::ScheduleUIPanel, "SafePanel/WorkSchedulePanel/ScheduleCell1/StartBtn"));
+    ASSERT_TRUE(g.WaitUp(UIType::SchedulePlayUIPanel));
+    ASSERT_TRUE(g.PlayUntilEnd({0}));
+    ASSERT_TRUE(g.EndButtonsUp());
+    EXPECT_EQ(tasks->CurTask.taskState, game::TaskState::Finish) << "a played gig did not complete the gig task";
+    // The third star of the day offers the star exchange over the end form.
+    if (g.WaitUp(UIType::StarExchangePanel, 60)) {
+      ASSERT_TRUE(g.ClickIn(UIType::StarExchangePanel, "panel/ReceiveBtn"));
+      ASSERT_TRUE(g.WaitGone(UIType::StarExchangePanel));
+    }
+    ASSERT_TRUE(g.ClickIn(UIType::ScheduleEndUI, "panel/returnBtn"));
+    ASSERT_TRUE(g.WaitGone(UIType::ScheduleEndUI));
+    ASSERT_TRUE(g.ClickIn(UIType::ScheduleUIPanel, "SafePanel/Top/backBtn"));
+    ASSERT_TRUE(g.WaitGone(UIType::ScheduleUIPanel));
+    ASSERT_TRUE(g.driver->Click(g.Main()->Owner().Find("SafePanel/TaskBtn")));
+    ASSERT_TRUE(g.WaitUp(UIType::TaskPanel));
+    ASSERT_TRUE(g.ClickIn(UIType::TaskPanel, "TaskBtn"));
+    g.Step(30);
+    EXPECT_EQ(tasks->CurTask.TaskId, 3) << "the chain did not move past its gig task";
+
+    // A later start, two hours after the player left: past the tutorial the
+    // offline-income panel comes up and pays the time away.
+    auto* coins = game::MainGame::Module()->GetModule<game::CoinModule>();
+    coins->CoinStop();
+    coins->CoinAddChange();
+    Flush(g);
+    income = coins->GetCoinAddCount().ToDouble().value_or(-1);
+    purse = Purse(g);
+  }
   Game g(suiteDir->path / "content", fresh, Url());
   ASSERT_TRUE(g.ReachMainGame());
-  // The prologue comes first; its end opens the main form.
-  ASSERT_TRUE(storytest::PlayPrologue(g)) << "the prologue did not lead to the main form";
-  ASSERT_TRUE(g.StepUntil([&] {
-    g.ConfirmDialogs();
-    game::MainUI* m = g.Main();
-    return m && m->Visible() && m->Alpha() >= 1.f;
-  }, 3000));
-  g.Profile()->ChangeIntValue(IdType::PhysicalStrength, 30, true, false);
-
-  ASSERT_TRUE(StepShown(g, 1)) << "step 1 points at the schedule button";
-  // Known fault: the prologue's label award opens a dialog over the main form
-  // while step 1's mask takes every tap outside the schedule button, so the
-  // dialog cannot be closed and the button cannot be reached.
-  if (g.ConfirmDialogs() && g.ConfirmDialogs())
-    GTEST_SKIP() << "the prologue's award dialog stays under the tutorial's mask";
-  ASSERT_TRUE(g.driver->Click(g.Main()->Owner().Find("SafePanel/BottomBar/ScheduleBtn")));
-  ASSERT_TRUE(g.WaitUp(UIType::ScheduleUIPanel));
-  EXPECT_EQ(g.Schedules()->schedulePool.front(), game::ScheduleModule::kTutorialScheduleId)
-      << "the tutorial's gig is first in the pool";
-  ASSERT_TRUE(StepShown(g, 2));
-  ASSERT_TRUE(g.ClickIn(UIType::ScheduleUIPanel, "SafePanel/WorkSchedulePanel/ScheduleCell1"));
-  ASSERT_TRUE(StepShown(g, 3));
-  ASSERT_TRUE(g.ClickIn(UIType::ScheduleUIPanel, "SafePanel/WorkSchedulePanel/ScheduleCell1/StartBtn"));
-  ASSERT_TRUE(g.WaitUp(UIType::SchedulePlayUIPanel));
-  EXPECT_EQ(g.Module()->curScheduleID, game::ScheduleModule::kTutorialScheduleId);
-  ASSERT_TRUE(g.StepUntil([&] {
-    sl::GameObject* next = g.In(UIType::SchedulePlayUIPanel, "SafePanel/SchedulePanel/NextBtn");
-    if (next && next->ActiveInHierarchy()) {
-      g.driver->Click(next);
-      g.Step(3);
-    }
-    return Guide()->CurrentGuideUIId() != 0 && g.Attr(IdType::CurrentGuideId) == 3;
-  }, 900)) << "step 4 points at the first option";
-  ASSERT_TRUE(g.ClickIn(UIType::SchedulePlayUIPanel, "SafePanel/SchedulePanel/choicWgt/ChoicBtn1"));
-  EXPECT_EQ(g.Attr(IdType::CurrentGuideId), 4);
-  EXPECT_FALSE(g.In(UIType::SchedulePlayUIPanel, "SafePanel/SchedulePanel/ReturnBtn")->ActiveSelf())
-      << "no way out in the middle of the tutorial's gig";
-  ASSERT_TRUE(g.PlayUntilEnd({}));
-  ASSERT_TRUE(g.EndButtonsUp());
-  ASSERT_TRUE(StepShown(g, 5));
-  ASSERT_TRUE(g.ClickIn(UIType::ScheduleEndUI, "panel/returnBtn"));
-  ASSERT_TRUE(g.WaitGone(UIType::ScheduleEndUI));
-  ASSERT_TRUE(StepShown(g, 6)) << "step 6 shows the board's stamina";
-  ASSERT_TRUE(g.driver->ClickAt({360, 640}));
-  g.Step(3);
-  ASSERT_TRUE(StepShown(g, 7));
-  ASSERT_TRUE(g.ClickIn(UIType::ScheduleUIPanel, "SafePanel/Top/backBtn"));
-  ASSERT_TRUE(g.WaitGone(UIType::ScheduleUIPanel));
-  EXPECT_EQ(g.Attr(IdType::CurrentGuideId), 7);
-  EXPECT_EQ(g.Schedules()->GetFinshScheduleByScheduleId(game::ScheduleModule::kTutorialScheduleId), 350105);
+  // The game read the exit time at its entry; the clock now stands two hours
+  // on (both the device and the server's time as the game keeps it).
+  ASSERT_EQ(g.Form(UIType::OffLineUiPanel), nullptr);
+  g.time->Advance(2 * 3600.0);
+  ASSERT_TRUE(g.WaitUp(UIType::OffLineUiPanel, 3000)) << "no offline-income panel after the time away";
+  EXPECT_EQ(g.Form(UIType::AVGUI), nullptr) << "the prologue played again";
+  auto* panel = g.FormAs<game::OffLineUiPanel>(UIType::OffLineUiPanel);
+  ASSERT_NE(panel, nullptr);
+  const int64_t away = panel->LastTime();
+  // Give or take the minute that the frames stepped ran ahead of the wall clock.
+  EXPECT_GT(away, 2 * 3600 - 120);
+  EXPECT_LT(away, 2 * 3600 + 120);
+  const double before = Purse(g);
+  EXPECT_GE(before, purse * 0.999);
+  ASSERT_TRUE(g.ClickIn(UIType::OffLineUiPanel, "GetBtn"));
+  ASSERT_TRUE(g.WaitGone(UIType::OffLineUiPanel, 600));
+  const double paid = Purse(g) - before;
+  EXPECT_GT(income, 0.0);
+  EXPECT_NEAR(paid, income * static_cast<double>(away), income * 3) << "the time away was not paid as shown";
+  EXPECT_EQ(g.Attr(IdType::CurrentGuideId), 12);
+  EXPECT_EQ(g.Form(UIType::GuideUI), nullptr) << "a finished tutorial shows a step again";
 }
 
 }  // namespace
