@@ -29,6 +29,58 @@ namespace gameserver {
 
 namespace {
 
+// What another player may see of a player's saved profile: the attributes a
+// friend list, a search result and a visit show (likes, popularity, name,
+// last login, id, live-room and popularity levels, and the clothes the
+// performer wears on a visit). Everything else of the record stays private.
+bool IsPublicAttribute(int id) {
+  switch (id) {
+    case 1002: case 1003: case 1012: case 1013: case 1017: case 1018: case 1019:
+    case 1032: case 1033: case 1034: case 1035: case 1038: case 1039:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The profile (Base64 of its JSON) cut down to its public attributes; empty
+// when it does not read.
+std::string PublicProfile(const std::string& base64) {
+  auto decoded = sl::base64::Decode(base64);
+  if (!decoded) return {};
+  auto json = sl::json::Parse(*decoded);
+  if (json.is_discarded() || !json.is_object()) return {};
+  // The game's profile holds its attributes in these four texts only; they
+  // are cut down, anything else of the record is kept as it stands.
+  sl::json::Json out = json;
+  for (const char* field : {"StrInt", "StrLong", "StrFloat", "StrString"}) {
+    std::string kept;
+    auto it = json.find(field);
+    if (it != json.end() && it->is_string()) {
+      const std::string text = it->get<std::string>();
+      std::string_view rest(text);
+      while (!rest.empty()) {
+        const size_t bar = rest.find('|');
+        std::string_view entry = rest.substr(0, bar);
+        rest = bar == std::string_view::npos ? std::string_view{} : rest.substr(bar + 1);
+        const size_t comma = entry.find(',');
+        if (comma == std::string_view::npos) continue;
+        int id = 0;
+        auto [p, ec] = std::from_chars(entry.data(), entry.data() + comma, id);
+        if (ec != std::errc() || p != entry.data() + comma || !IsPublicAttribute(id)) continue;
+        if (!kept.empty()) kept += '|';
+        kept += entry;
+      }
+    }
+    out[field] = kept;
+  }
+  return sl::base64::Encode(out.dump());
+}
+
+}  // namespace
+
+namespace {
+
 constexpr const char* kTextContentType = "text/plain; charset=UTF-8";
 // The likes attribute's id in a player profile's integer map.
 constexpr std::string_view kLikesId = "1002";
@@ -177,7 +229,9 @@ struct GameServer::Impl {
     std::vector<std::string> out;
     for (int id : ids) {
       auto content = store.Record(id, game::kPlayerProfileKey);
-      if (content && !content->empty()) out.push_back(std::move(*content));
+      if (!content || content->empty()) continue;
+      std::string shown = PublicProfile(*content);
+      if (!shown.empty()) out.push_back(std::move(shown));
     }
     return out;
   }
@@ -417,6 +471,8 @@ Reply GameServer::Impl::HandleGetData(const std::string& body, const Caller& cal
     return NotYours("getData", caller, in.AccountId);
   }
   auto content = store.Reading([&] { return store.Record(in.AccountId, in.Key); });
+  // Another player's profile is answered only as what a list and a visit show.
+  if (content && !Owns(caller, in.AccountId)) content = PublicProfile(*content);
   game::GetCallbackData out;
   out.Code = 1;
   out.Key = in.Key;
@@ -593,6 +649,7 @@ Reply GameServer::Impl::HandleUserInfoByNickName(const std::string& body, const 
       if (!id) return std::string{};
       return store.Record(*id, game::kPlayerProfileKey).value_or(std::string{});
     });
+    if (!out.PlayerProfile.empty()) out.PlayerProfile = PublicProfile(out.PlayerProfile);
   }
   out.Code = out.PlayerProfile.empty() ? 0 : 1;
   out.Msg = out.PlayerProfile.empty() ? "未找到该玩家" : "查找成功";

@@ -1,11 +1,12 @@
 #pragma once
-// What the start-up procedures call of the parts of the game that join them
-// later: the form layer and the loading screen, the device component, the
+// What the start-up procedures call of the other parts of the game: the form
+// layer and the loading screen, the device component, the
 // server time, the platform switch, the preloading, the player-data store
 // and the player record, and the set-up of the components of other areas.
 //
-// Each is a hook that the boot wiring (or a test) connects. A procedure that
-// meets a hook nobody connected logs it once: a step that cannot go on
+// Each is a hook that the boot wiring connects to what the run has (a test
+// may connect its own first). A procedure that meets an empty hook (a rig
+// without that part) logs it once: a step that cannot go on
 // without it waits ("... waiting for ..."), a call that only starts
 // something is skipped with a log line. Put into the Runtime as a service;
 // without one every hook counts as not connected.

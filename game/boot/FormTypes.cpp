@@ -17,6 +17,7 @@
 #include "game/services/ADUI.h"
 #include "game/settings/OptionsUI.h"
 #include "game/share/ShareUI.h"
+#include "game/social/SocialTypes.h"
 #include "game/stamina/AddStaminaUI.h"
 #include "game/story/StoryTypes.h"
 #include "game/tasks/TaskPanelUI.h"
@@ -60,6 +61,7 @@ void RegisterFormTypes() {
   RegisterScheduleTypes();
   RegisterLiveRoomTypes();
   RegisterWardrobeTypes();
+  RegisterSocialTypes();
 }
 
 void RegisterFormLogics(sl::SceneUIFormHelper& helper) {

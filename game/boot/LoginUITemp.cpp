@@ -5,6 +5,7 @@
 #include "game/shell/MainGame.h"
 #include "game/shell/ModuleComponent.h"
 #include "game/ui/UIExtension.h"
+#include "platform/core/Utf8.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/framework/EventPool.h"
@@ -18,28 +19,7 @@ namespace game {
 
 LoginUITemp::~LoginUITemp() { Unsubscribe(); }
 
-std::string LoginUITemp::TrimName(std::string_view text) {
-  auto blankAt = [&](size_t i, bool forward) -> size_t {
-    // Length of the blank at i (forward) or ending at i (backward), 0 when none.
-    static constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
-    if (forward) {
-      if (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) return 1;
-      if (text.substr(i, 3) == kIdeographicSpace) return 3;
-    } else {
-      if (i > 0 && (text[i - 1] == ' ' || text[i - 1] == '\t' || text[i - 1] == '\r' || text[i - 1] == '\n')) return 1;
-      if (i >= 3 && text.substr(i - 3, 3) == kIdeographicSpace) return 3;
-    }
-    return 0;
-  };
-  size_t begin = 0, end = text.size();
-  while (size_t n = blankAt(begin, true)) begin += n;
-  while (end > begin) {
-    size_t n = blankAt(end, false);
-    if (!n) break;
-    end -= n;
-  }
-  return std::string(text.substr(begin, end - begin));
-}
+std::string LoginUITemp::TrimName(std::string_view text) { return std::string(sl::utf8::Trim(text)); }
 
 void LoginUITemp::OnOpen(const std::any& userData) {
   if (!subscribed_) {

@@ -31,7 +31,7 @@ class LoginUITemp : public sl::Cloneable<LoginUITemp, UGUIForm> {
   void OnClose(bool isShutdown, const std::any& userData) override;
 
   void OnLoginClick();
-  // The name typed, without the blanks around it (ASCII and full-width).
+  // The name typed, without the white space around it (sl::utf8::Trim: full-width space included).
   static std::string TrimName(std::string_view text);
 
  private:

@@ -29,14 +29,14 @@ void ProcedureLoadPlayerdata::OnEnter() {
     if (boot.OpenLoadingForm) {
       boot.OpenLoadingForm();
     } else {
-      LogOnce("the second loading screen is skipped (the form layer is not connected yet)");
+      LogOnce("the second loading screen is skipped (this run has no form layer)");
     }
   }
   if (auto* pool = MainGame::Event()) pool->Fire(std::make_shared<LoginUICloseEventArgs>(), this);
   if (boot.GetDataFromServer) {
     boot.GetDataFromServer(RecordTypes());
   } else {
-    LogWaiting("the player records (the player-data store is not connected yet)");
+    LogWaiting("the player records (this run has no player-data store)");
   }
 }
 

@@ -67,13 +67,13 @@ void ProcedureLogin::OnProgressComplete() {
   if (boot.CloseLoadingForm) {
     boot.CloseLoadingForm();
   } else {
-    LogOnce("closing the loading screen is skipped (the form layer is not connected yet)");
+    LogOnce("closing the loading screen is skipped (this run has no form layer)");
   }
   int form = LoginFormType();
   if (boot.OpenUIForm) {
     boot.OpenUIForm(form);
   } else {
-    LogWaiting("the login form " + std::to_string(form) + " (the form layer is not connected yet)");
+    LogWaiting("the login form " + std::to_string(form) + " (this run has no form layer)");
   }
 }
 

@@ -45,7 +45,7 @@ std::vector<ProcedureMainGame::Step> ProcedureMainGame::InitSteps() {
       if (fn) {
         fn();
       } else {
-        LogOnce(what + " is skipped (not connected yet)");
+        LogOnce(what + " is skipped (this run has nothing wired for it)");
       }
     };
   };
@@ -147,7 +147,7 @@ void ProcedureMainGame::OnLoadingMainUI() {
     if (boot.OpenUIForm) {
       boot.OpenUIForm(kMainUI);
     } else {
-      LogWaiting("the main form (the form layer is not connected yet)");
+      LogWaiting("the main form (this run has no form layer)");
     }
   } else if (auto* story = ModuleOf<AVGUIModule>()) {
     story->GoToAppointAVG(-1, -1, false);
@@ -169,7 +169,7 @@ void ProcedureMainGame::OnLoadingMainUI() {
     if (boot.OpenUIForm) {
       boot.OpenUIForm(kScheduleUIPanel);
     } else {
-      LogOnce("opening the schedule board is skipped (the form layer is not connected yet)");
+      LogOnce("opening the schedule board is skipped (this run has no form layer)");
     }
   }
   if (auto* coins = ModuleOf<CoinModule>()) {
@@ -185,7 +185,7 @@ void ProcedureMainGame::OnProgressComplete() {
   if (boot.CloseLoadingForm) {
     boot.CloseLoadingForm();
   } else {
-    LogOnce("closing the loading screen is skipped (the form layer is not connected yet)");
+    LogOnce("closing the loading screen is skipped (this run has no form layer)");
   }
 }
 

@@ -25,7 +25,7 @@ void ProcedureStart::OnEnter() {
   if (boot.OpenLoadingForm) {
     boot.OpenLoadingForm();
   } else {
-    LogWaiting("the loading screen (the form layer is not connected yet)");
+    LogWaiting("the loading screen (this run has no form layer)");
   }
 }
 
@@ -35,12 +35,12 @@ void ProcedureStart::OnLoadingOpen() {
   if (boot.InitSDK) {
     boot.InitSDK("");
   } else {
-    LogOnce("the publisher SDK start is skipped (the device component is not connected yet)");
+    LogOnce("the publisher SDK start is skipped (this run has no device component)");
   }
   if (boot.SyncServerTime) {
     boot.SyncServerTime();
   } else {
-    LogWaiting("the server time (TimeComponent is not connected yet)");
+    LogWaiting("the server time (this run has no TimeComponent)");
   }
 }
 

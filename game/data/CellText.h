@@ -5,23 +5,12 @@
 #include <vector>
 
 #include "game/data/DataRowBase.h"
+#include "platform/core/Utf8.h"
 
 namespace game::celltext {
 
 // Splits at every `sep`, keeping empty parts.
-inline std::vector<std::string_view> Split(std::string_view text, char sep) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  while (true) {
-    size_t pos = text.find(sep, start);
-    if (pos == std::string_view::npos) {
-      parts.push_back(text.substr(start));
-      return parts;
-    }
-    parts.push_back(text.substr(start, pos - start));
-    start = pos + 1;
-  }
-}
+inline std::vector<std::string_view> Split(std::string_view text, char sep) { return sl::utf8::SplitViews(text, sep); }
 
 inline int IntPart(std::string_view part, std::string_view item) {
   int v = 0;

@@ -1,37 +1,20 @@
 #include "game/data/DataRowBase.h"
 
+#include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 #include "platform/core/Log.h"
+#include "platform/core/NumberText.h"
+#include "platform/core/Utf8.h"
 
 namespace game {
 namespace {
 
-std::vector<std::string_view> Split(std::string_view text, char sep) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  while (true) {
-    size_t pos = text.find(sep, start);
-    if (pos == std::string_view::npos) {
-      parts.push_back(text.substr(start));
-      break;
-    }
-    parts.push_back(text.substr(start, pos - start));
-    start = pos + 1;
-  }
-  return parts;
-}
+using sl::utf8::SplitViews;
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-
-bool IsBlank(std::string_view s) { return Trim(s).empty(); }
+bool IsBlank(std::string_view s) { return sl::utf8::Trim(s).empty(); }
 
 int IntItem(std::string_view item) {
   int v = 0;
@@ -52,36 +35,21 @@ bool DataRowBase::ParseDataRow(std::string_view, std::string& error) {
 bool DataRowBase::ParseDataRow(const unsigned char*, int, int) { return true; }
 
 bool DataRowBase::TryParseInt(std::string_view text, int& out) {
-  std::string_view t = Trim(text);
-  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-  if (t.empty()) return false;
-  int v = 0;
-  auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return false;
-  out = v;
-  return true;
+  const auto v = sl::ParseInt(text);
+  if (v) out = *v;
+  return v.has_value();
 }
 
 bool DataRowBase::TryParseDouble(std::string_view text, double& out) {
-  std::string_view t = Trim(text);
-  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-  if (t.empty()) return false;
-  double v = 0;
-  auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v)) return false;
-  out = v;
-  return true;
+  const auto v = sl::ParseDouble(text);
+  if (v) out = *v;
+  return v.has_value();
 }
 
 bool DataRowBase::TryParseFloat(std::string_view text, float& out) {
-  std::string_view t = Trim(text);
-  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-  if (t.empty()) return false;
-  float v = 0;
-  auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v)) return false;
-  out = v;
-  return true;
+  const auto v = sl::ParseFloat(text);
+  if (v) out = *v;
+  return v.has_value();
 }
 
 bool DataRowBase::TryParseBool(std::string_view text, bool& out) {
@@ -101,14 +69,14 @@ bool DataRowBase::TryParseBool(std::string_view text, bool& out) {
 std::vector<int> DataRowBase::ParseDataRowToIntList(std::string_view text) {
   std::vector<int> out;
   if (IsBlank(text)) return out;
-  for (auto item : Split(text, '|')) out.push_back(IntItem(item));
+  for (auto item : SplitViews(text, '|')) out.push_back(IntItem(item));
   return out;
 }
 
 std::vector<int> DataRowBase::ParseDataRowToIntList1(std::string_view text) {
   std::vector<int> out;
   if (text.empty()) return out;
-  for (auto item : Split(text, '|')) {
+  for (auto item : SplitViews(text, '|')) {
     if (item == "0") continue;
     out.push_back(IntItem(item));
   }
@@ -118,15 +86,15 @@ std::vector<int> DataRowBase::ParseDataRowToIntList1(std::string_view text) {
 std::vector<std::string> DataRowBase::ParseDataRowToStringList(std::string_view text) {
   std::vector<std::string> out;
   if (text.empty()) return out;
-  for (auto item : Split(text, '|')) out.emplace_back(item);
+  for (auto item : SplitViews(text, '|')) out.emplace_back(item);
   return out;
 }
 
 std::map<int, std::string> DataRowBase::ParseDataRowToIntStringDic(std::string_view text) {
   std::map<int, std::string> out;
   if (text.empty()) return out;
-  for (auto entry : Split(text, '|')) {
-    auto parts = Split(entry, ',');
+  for (auto entry : SplitViews(text, '|')) {
+    auto parts = SplitViews(entry, ',');
     if (parts.size() < 2) throw CellParseError("entry '" + std::string(entry) + "' needs two parts");
     // Text after a second comma is not part of the option: it is dropped,
     // and the rest of the table still loads.
@@ -141,10 +109,29 @@ std::map<int, std::string> DataRowBase::ParseDataRowToIntStringDic(std::string_v
 std::map<IdType, int> DataRowBase::ParseDataRowToPropStringDic(std::string_view text) {
   std::map<IdType, int> out;
   if (text.empty()) return out;
-  for (auto entry : Split(text, '|')) {
-    auto parts = Split(entry, ',');
+  for (auto entry : SplitViews(text, '|')) {
+    auto parts = SplitViews(entry, ',');
     if (parts.size() != 2) throw CellParseError("entry '" + std::string(entry) + "' needs two parts");
     out[static_cast<IdType>(IntItem(parts[0]))] = IntItem(parts[1]);
+  }
+  return out;
+}
+
+std::vector<std::pair<IdType, int>> DataRowBase::ParseDataRowToPropStringList(std::string_view text) {
+  std::vector<std::pair<IdType, int>> out;
+  if (text.empty()) return out;
+  for (auto entry : SplitViews(text, '|')) {
+    auto parts = SplitViews(entry, ',');
+    if (parts.size() != 2) throw CellParseError("entry '" + std::string(entry) + "' needs two parts");
+    const auto attribute = static_cast<IdType>(IntItem(parts[0]));
+    const int amount = IntItem(parts[1]);
+    // A repeated attribute keeps its first place and, as in the map, the later amount.
+    auto same = std::find_if(out.begin(), out.end(), [&](const auto& e) { return e.first == attribute; });
+    if (same != out.end()) {
+      same->second = amount;
+    } else {
+      out.emplace_back(attribute, amount);
+    }
   }
   return out;
 }
@@ -152,8 +139,8 @@ std::map<IdType, int> DataRowBase::ParseDataRowToPropStringDic(std::string_view 
 std::map<int, std::vector<int>> DataRowBase::ParseDataRowToDicIntList(std::string_view text) {
   std::map<int, std::vector<int>> out;
   if (text.empty() || text == "0") return out;
-  for (auto entry : Split(text, '|')) {
-    auto parts = Split(entry, ',');
+  for (auto entry : SplitViews(text, '|')) {
+    auto parts = SplitViews(entry, ',');
     std::vector<int> values;
     for (size_t i = 1; i < parts.size(); ++i) values.push_back(IntItem(parts[i]));
     out[IntItem(parts[0])] = std::move(values);
@@ -164,8 +151,8 @@ std::map<int, std::vector<int>> DataRowBase::ParseDataRowToDicIntList(std::strin
 std::map<int, std::vector<std::string>> DataRowBase::ParseDataRowToDicStrList(std::string_view text) {
   std::map<int, std::vector<std::string>> out;
   if (text.empty() || text == "0") return out;
-  for (auto entry : Split(text, '|')) {
-    auto parts = Split(entry, ',');
+  for (auto entry : SplitViews(text, '|')) {
+    auto parts = SplitViews(entry, ',');
     std::vector<std::string> values;
     for (size_t i = 1; i < parts.size(); ++i) values.emplace_back(parts[i]);
     out[IntItem(parts[0])] = std::move(values);
@@ -176,15 +163,15 @@ std::map<int, std::vector<std::string>> DataRowBase::ParseDataRowToDicStrList(st
 std::map<int, int> DataRowBase::ParseDataRowToDicIntInt(std::string_view text) {
   std::map<int, int> out;
   if (text.empty()) return out;
-  for (auto entry : Split(text, '|')) {
-    auto parts = Split(entry, ',');
+  for (auto entry : SplitViews(text, '|')) {
+    auto parts = SplitViews(entry, ',');
     if (parts.size() != 2) throw CellParseError("entry '" + std::string(entry) + "' needs two parts");
     out[IntItem(parts[0])] = IntItem(parts[1]);
   }
   return out;
 }
 
-RowReader::RowReader(std::string_view line) : fields_(Split(line, '\t')) {}
+RowReader::RowReader(std::string_view line) : fields_(SplitViews(line, '\t')) {}
 
 bool RowReader::Next(std::string_view& field, const char* column) {
   if (!ok_) return false;

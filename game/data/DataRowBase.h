@@ -42,6 +42,8 @@ class DataRowBase : public sl::IDataRow {
   static std::vector<std::string> ParseDataRowToStringList(std::string_view text);
   static std::map<int, std::string> ParseDataRowToIntStringDic(std::string_view text);
   static std::map<IdType, int> ParseDataRowToPropStringDic(std::string_view text);
+  // The same entries in the cell's own order (texts that list them).
+  static std::vector<std::pair<IdType, int>> ParseDataRowToPropStringList(std::string_view text);
   static std::map<int, std::vector<int>> ParseDataRowToDicIntList(std::string_view text);
   static std::map<int, std::vector<std::string>> ParseDataRowToDicStrList(std::string_view text);
   static std::map<int, int> ParseDataRowToDicIntInt(std::string_view text);

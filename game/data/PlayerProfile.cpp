@@ -216,8 +216,11 @@ void PlayerProfile::AddIntValue(IdType key, int value, bool isSave, bool isNotif
     }
   }
   if (isSave) SaveSelf();
-  if (isNotifyChange || AlwaysNotifiesOnAdd(key)) {
-    Post(key, last, value);
+  const bool posted = isNotifyChange || AlwaysNotifiesOnAdd(key);
+  if (posted) Post(key, last, value);
+  // Popularity is added quietly everywhere (live-room levels, gig and story
+  // awards), yet fans tasks ask for it: its growth counts for them too.
+  if (posted || key == IdType::PopularityNum) {
     if (auto& step = GetHooks().FansTaskStep) {
       sl::Runtime::Guard("PlayerProfile fans-task step", [&] { step(key, value); });
     }

@@ -15,7 +15,9 @@ bool ScheduleConfigPrototype::ParseDataRow(std::string_view dataRowString, std::
       .Cell(Award, AwardDic, ParseDataRowToPropStringDic, "Award")
       .Int(StartSecId, "StartSecId")
       .Cell(GoodEndnums, GoodEndingList, ParseDataRowToIntList, "GoodEndnums");
-  return r.Finish(error);
+  if (!r.Finish(error)) return false;
+  ConditonList = ParseDataRowToPropStringList(Condition);  // parsed once already: cannot fail here
+  return true;
 }
 
 bool ScheduleChapConfigPrototype::ParseDataRow(std::string_view dataRowString, std::string& error) {

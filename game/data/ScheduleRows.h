@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/data/DataRowBase.h"
@@ -38,6 +39,8 @@ class ScheduleConfigPrototype : public DataRowBase {
   std::vector<int> SectionList;
   // Minimums of a work schedule; the losses of a failed emergency.
   std::map<IdType, int> ConditonDic;
+  // The same entries in the cell's order, for the texts that list them.
+  std::vector<std::pair<IdType, int>> ConditonList;
   std::map<IdType, int> AwardDic;
   std::vector<int> GoodEndingList;
 

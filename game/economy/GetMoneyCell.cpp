@@ -21,6 +21,7 @@
 #include "game/uikit/GuideTarget.h"
 #include "game/uikit/LoopCellModule.h"
 #include "game/wardrobe/SuitProfile.h"
+#include "platform/core/NumberText.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -78,13 +79,12 @@ bool SplitCondition(const std::string* cell, IdType& attribute, std::string& req
   if (!cell) return false;
   const size_t bar = cell->find('|');
   if (bar == std::string::npos) return false;
-  try {
-    attribute = static_cast<IdType>(std::stoi(cell->substr(0, bar)));
-    required = cell->substr(bar + 1);
-    minimum = std::stoi(required);
-  } catch (...) {
-    return false;
-  }
+  const auto kind = sl::ParseInt(std::string_view(*cell).substr(0, bar));
+  required = cell->substr(bar + 1);
+  const auto least = sl::ParseInt(required);
+  if (!kind || !least) return false;
+  attribute = static_cast<IdType>(*kind);
+  minimum = *least;
   return true;
 }
 

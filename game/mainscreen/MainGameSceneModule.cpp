@@ -206,7 +206,7 @@ void MainGameSceneModule::ShowMainGameCharacterModel() {
     return;
   }
   sl::Log::Info(
-      "MainGameSceneModule: the performer model is not connected yet; it counts as dressed at once "
+      "MainGameSceneModule: this run has no performer model; it counts as dressed at once "
       "(LoadingMainUIEventArgs posted now).");
   if (auto* pool = MainGame::Event()) {
     pool->Fire(std::make_shared<LoadingMainUIEventArgs>(), this);
@@ -303,7 +303,7 @@ void MainGameSceneModule::Equip(const std::string& skin, const std::string& item
   if (Performer().Equip) {
     Performer().Equip(skin, itemType);
   } else {
-    LogOnce(logged, "MainGameSceneModule: the performer model is not connected yet; skins are not put on.");
+    LogOnce(logged, "MainGameSceneModule: this run has no performer model; skins are not put on.");
   }
 }
 
@@ -312,7 +312,7 @@ void MainGameSceneModule::ChangeAnim(int animType) {
   if (Performer().ChangeAnim) {
     Performer().ChangeAnim(animType);
   } else {
-    LogOnce(logged, "MainGameSceneModule: the performer model is not connected yet; its animation stays as it is.");
+    LogOnce(logged, "MainGameSceneModule: this run has no performer model; its animation stays as it is.");
   }
 }
 

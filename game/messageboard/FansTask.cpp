@@ -73,6 +73,7 @@ void FansTask::Bind() {
   fansTaskNeed = TextOf(Owner().FindChildRecursive("fansTaskNeed"));
   fansTaskAward = TextOf(Owner().FindChildRecursive("fansTaskAward"));
   GoButton = Owner().FindChildRecursive("GoButton");
+  goButtonLabel = GoButton ? TextOf(GoButton->Find("Label")) : nullptr;
   if (!fansTaskTime || !fansTaskOpen_ || !GoButton) {
     sl::Log::Warning("FansTask: fansTaskTime, fansTaskOpen or GoButton is missing under " + Owner().Path() + ".");
   }
@@ -188,6 +189,7 @@ void FansTask::refreshData() {
 }
 
 void FansTask::SetGoSprite(bool reached) {
+  if (goButtonLabel) goButtonLabel->SetText(reached ? kGoLabel : kUpLabel);
   sl::Image* image = GoButton ? GoButton->GetComponent<sl::Image>() : nullptr;
   if (!image) return;
   std::string& kept = reached ? goBtnImage : upBtnImage;

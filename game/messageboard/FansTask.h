@@ -30,6 +30,9 @@ class FansTask : public sl::Cloneable<FansTask, sl::Behaviour> {
   static constexpr const char* kUpSprite = "MainUI/FansTask/Up_Btn";
   static constexpr const char* kGoSprite = "MainUI/FansTask/Go_Btn";
   static constexpr int kSpritePriority = 1000;
+  // The action button's label: the sprites carry no text.
+  static constexpr const char* kUpLabel = "去提升";
+  static constexpr const char* kGoLabel = "领取奖励";
 
   FansTask() = default;
   FansTask(const FansTask& other) : Cloneable(other) {}
@@ -73,6 +76,7 @@ class FansTask : public sl::Cloneable<FansTask, sl::Behaviour> {
   sl::Text* fansTaskNeed = nullptr;
   sl::Text* fansTaskAward = nullptr;
   sl::GameObject* GoButton = nullptr;
+  sl::Text* goButtonLabel = nullptr;  // optional: GoButton/Label
   std::string goBtnImage;
   std::string upBtnImage;
   PlayerProfile* PlayerProfile_ = nullptr;

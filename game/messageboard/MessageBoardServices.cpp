@@ -6,7 +6,6 @@
 
 #include "game/player/PlayerModule.h"
 #include "game/data/PlayerProfile.h"
-#include "game/economy/RenQiModule.h"
 #include "game/messageboard/FansTaskRules.h"
 #include "game/services/AdModule.h"
 #include "game/services/RewardAdData.h"
@@ -42,10 +41,6 @@ void MessageBoardServices::Reset() { Get() = MessageBoardServices{}; }
 
 void ConnectMessageBoard() {
   auto& services = MessageBoardServices::Get();
-  Fill(services.PopularityRankLv, []() -> int {
-    if (auto* renqi = Find<RenQiModule>()) return renqi->GetPopularityRankLv();
-    return -1;  // the board's own reading of the popularity table
-  });
   Fill(services.PlayRewardVideo, [](std::function<void(bool)> callback) {
     if (auto* ads = Find<AdModule>()) {
       ads->PlayerRewardVideoAd(RewardAdData{}, std::move(callback));

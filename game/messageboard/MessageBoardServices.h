@@ -1,10 +1,9 @@
 #pragma once
 // What the message board and the fans task need from areas that are wired
-// in elsewhere: the popularity rank level, rewarded videos, task-chain
-// progress and the fans-task reward. Each call falls back to a plain local
-// rule (or logs and declines) while its slot is empty, so the board works in
-// tests and before the other areas are connected. Connect fills only empty
-// slots: a test or the executable may have set its own first.
+// in elsewhere: rewarded videos, task-chain progress and the fans-task
+// reward. A call whose slot is empty logs and declines (the reward is paid
+// to the record directly), so the board works in rigs that load only part of
+// the game. Connect fills only empty slots: a test may have set its own first.
 #include <functional>
 
 #include "game/data/IdType.h"
@@ -12,10 +11,6 @@
 namespace game {
 
 struct MessageBoardServices {
-  // The popularity rank level that picks the chat pools. Empty, or an answer
-  // below 0: the `level` of the RenQiDengJi row of the player's PopularityLv,
-  // else the last row's.
-  std::function<int()> PopularityRankLv;
   // Plays a rewarded video; the callback reports whether to grant the
   // reward. It may answer at once, later or never. Empty: answers false.
   std::function<void(std::function<void(bool)> callback)> PlayRewardVideo;

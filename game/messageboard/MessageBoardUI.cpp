@@ -7,12 +7,14 @@
 #include "game/data/EconomyRows.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/SharedRows.h"
+#include "game/economy/RenQiModule.h"
 #include "game/messageboard/FansTask.h"
 #include "game/messageboard/FansTaskRules.h"
 #include "game/messageboard/MessageBoardServices.h"
 #include "game/messageboard/PooledCellSource.h"
 #include "game/mainscreen/MainUIEvents.h"
 #include "game/shell/MainGame.h"
+#include "game/shell/ModuleComponent.h"
 #include "game/shell/TaskComponent.h"
 #include "game/tools/ToolsComponent.h"
 #include "game/ui/DialogParams.h"
@@ -57,16 +59,6 @@ const TRow* DrawRow(const sl::DataTable<TRow>* table, sl::Random& rng) {
   if (!table || table->Count() == 0) return nullptr;
   const int n = rng.Range(1, table->Count());
   return table->GetAllDataRows()[static_cast<size_t>(n - 1)];
-}
-
-// The popularity rank level when no popularity module answers: the `level`
-// of the current popularity level's row, else of the last row.
-int LocalPopularityRankLv(const PlayerProfile* profile) {
-  const auto* table = Table<RenQiDengJiPrototype>();
-  if (!table || table->Count() == 0) return 0;
-  const int lv = profile && profile->HasIntValue(IdType::PopularityLv) ? profile->GetIntValue(IdType::PopularityLv) : 0;
-  if (const auto* row = table->GetDataRow(lv)) return row->level;
-  return table->GetAllDataRows().back()->level;
 }
 
 std::string WithoutBars(std::string text) {
@@ -246,12 +238,13 @@ void MessageBoardUI::SetUp() {
   }
 
   auto* tools = MainGame::Tools();
-  auto& services = MessageBoardServices::Get();
-  int lv = -1;
-  if (services.PopularityRankLv) {
-    sl::Runtime::Guard("MessageBoardUI rank level", [&] { lv = services.PopularityRankLv(); });
+  int lv = 0;
+  auto* modules = MainGame::Module();
+  if (const RenQiModule* renqi = modules ? modules->GetModule<RenQiModule>() : nullptr) {
+    lv = renqi->GetPopularityRankLv();
+  } else {
+    sl::Log::Warning("MessageBoardUI: there is no popularity module; the chat pools of rank level 0 are used.");
   }
-  if (lv < 0) lv = LocalPopularityRankLv(PlayerProfile_);
   if (tools) {
     bcgDic = tools->GetCurLvBC(lv, 0);
     bcbDic = tools->GetCurLvBC(lv, 1);

@@ -27,24 +27,7 @@ namespace game {
 
 ChangeNameUI::~ChangeNameUI() = default;
 
-std::string ChangeNameUI::TrimName(std::string_view text) {
-  static constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
-  auto blankAtFront = [&](std::string_view t) -> size_t {
-    if (t.empty()) return 0;
-    unsigned char c = static_cast<unsigned char>(t.front());
-    if (c == ' ' || (c >= '\t' && c <= '\r')) return 1;
-    return t.substr(0, 3) == kIdeographicSpace ? 3 : 0;
-  };
-  auto blankAtBack = [&](std::string_view t) -> size_t {
-    if (t.empty()) return 0;
-    unsigned char c = static_cast<unsigned char>(t.back());
-    if (c == ' ' || (c >= '\t' && c <= '\r')) return 1;
-    return t.size() >= 3 && t.substr(t.size() - 3) == kIdeographicSpace ? 3 : 0;
-  };
-  while (size_t n = blankAtFront(text)) text.remove_prefix(n);
-  while (size_t n = blankAtBack(text)) text.remove_suffix(n);
-  return sl::utf8::Sanitize(text);
-}
+std::string ChangeNameUI::TrimName(std::string_view text) { return std::string(sl::utf8::Trim(text)); }
 
 ChangeNameUI::NameCheck ChangeNameUI::CheckName(std::string_view trimmed, std::string_view current) {
   if (trimmed.empty()) return NameCheck::Empty;

@@ -55,7 +55,7 @@ class ChangeNameUI : public sl::Cloneable<ChangeNameUI, UGUIForm> {
   // Applies the rename when `result` is true; the rewarded video's callback.
   void changeName(bool result);
 
-  // Blanks (ASCII white space and the ideographic space) cut from both ends.
+  // White space cut from both ends (sl::utf8::Trim: full-width space included).
   static std::string TrimName(std::string_view text);
   // The form's own rules for a trimmed name against the current one.
   static NameCheck CheckName(std::string_view trimmed, std::string_view current);

@@ -325,7 +325,7 @@ void ScheduleModule::EmergencyFail() {
 std::string ScheduleModule::GetConditonStr(const ScheduleConfigPrototype& row) const {
   auto* tools = MainGame::Tools();
   std::string text;
-  for (const auto& [attribute, amount] : row.ConditonDic) {
+  for (const auto& [attribute, amount] : row.ConditonList) {
     if (tools) text += tools->GetIdtypeStr(attribute);
     text += (amount > 0 ? "+" : "") + std::to_string(amount) + "  ";
   }

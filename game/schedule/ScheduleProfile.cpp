@@ -1,6 +1,7 @@
 #include "game/schedule/ScheduleProfile.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "game/data/IdType.h"
 #include "game/data/PlayerProfile.h"
@@ -194,6 +195,43 @@ void ScheduleProfile::AddCurLevelFinishTime(int level) {
     ++Sch_C;
   }
   Save();
+}
+
+namespace {
+
+// The end point of an S_Comment entry and where its line starts; false for
+// an entry that is not "plotId,endId,line".
+bool CommentEntry(const std::string& entry, int& endId, size_t& lineStart) {
+  const size_t first = entry.find(',');
+  const size_t second = first == std::string::npos ? std::string::npos : entry.find(',', first + 1);
+  if (second == std::string::npos) return false;
+  const auto end = sl::ParseInt(std::string_view(entry).substr(first + 1, second - first - 1));
+  if (!end) return false;
+  endId = *end;
+  lineStart = second + 1;
+  return true;
+}
+
+}  // namespace
+
+void ScheduleProfile::SetS_Comment(int plotId, int endId, const std::vector<std::string>& lines) {
+  std::erase_if(S_Comment, [endId](const std::string& entry) {
+    int id = 0;
+    size_t start = 0;
+    return CommentEntry(entry, id, start) && id == endId;
+  });
+  const std::string key = std::to_string(plotId) + "," + std::to_string(endId) + ",";
+  for (const std::string& line : lines) S_Comment.push_back(key + line);
+}
+
+std::vector<std::string> ScheduleProfile::GetS_Comment(int id) const {
+  std::vector<std::string> lines;
+  for (const std::string& entry : S_Comment) {
+    int endId = 0;
+    size_t start = 0;
+    if (CommentEntry(entry, endId, start) && endId == id) lines.push_back(entry.substr(start));
+  }
+  return lines;
 }
 
 void ScheduleProfile::refSchedulePool(int scheduleid) {

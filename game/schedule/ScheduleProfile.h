@@ -108,6 +108,12 @@ class ScheduleProfile final : public UserData<ScheduleProfile> {
   bool GetCurPointHasAward(const std::vector<int>& pointIds) const;
   bool GetCurPointHasAward(int pointid) const;
   void AddCurLevelFinishTime(int level);
+  // The generated audience comments of one end point of a schedule, kept in
+  // S_Comment as one entry per line ("plotId,endId,line"). Set replaces the
+  // end point's earlier lines; no save of its own. Get gives the lines of end
+  // point `id` in order, empty when none.
+  void SetS_Comment(int plotId, int endId, const std::vector<std::string>& lines);
+  std::vector<std::string> GetS_Comment(int id) const;
 
   // ---- the board's pool ----
   // The draw: -1 the whole pool, a schedule id that schedule's slot. Neither

@@ -14,6 +14,7 @@
 #include "game/shell/ModuleComponent.h"
 #include "game/sound/SoundExtension.h"
 #include "game/ui/UIExtension.h"
+#include "platform/core/Utf8.h"
 #include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/InputField.h"
@@ -41,31 +42,7 @@ int OptionsUI::VolumeToCount(float volume) {
   return 10 * static_cast<int>(std::floor(static_cast<double>(volume) * 10.0 + 0.5));
 }
 
-std::string OptionsUI::TrimCode(std::string_view text) {
-  static constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
-  bool changed = true;
-  while (changed && !text.empty()) {
-    changed = false;
-    unsigned char f = static_cast<unsigned char>(text.front());
-    unsigned char b = static_cast<unsigned char>(text.back());
-    if (f == ' ' || (f >= '\t' && f <= '\r')) {
-      text.remove_prefix(1);
-      changed = true;
-    } else if (text.substr(0, 3) == kIdeographicSpace) {
-      text.remove_prefix(3);
-      changed = true;
-    }
-    if (text.empty()) break;
-    if (b == ' ' || (b >= '\t' && b <= '\r')) {
-      text.remove_suffix(1);
-      changed = true;
-    } else if (text.size() >= 3 && text.substr(text.size() - 3) == kIdeographicSpace) {
-      text.remove_suffix(3);
-      changed = true;
-    }
-  }
-  return std::string(text);
-}
+std::string OptionsUI::TrimCode(std::string_view text) { return std::string(sl::utf8::Trim(text)); }
 
 void OptionsUI::OnInit(const std::any& userData) {
   UGUIForm::OnInit(userData);

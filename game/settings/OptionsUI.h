@@ -64,7 +64,7 @@ class OptionsUI : public sl::Cloneable<OptionsUI, UGUIForm> {
   static float StepDown(float volume);
   // 10 x the nearest whole number to 10 x volume, halves up: 0.7 shows 70.
   static int VolumeToCount(float volume);
-  // Blanks (ASCII and the ideographic space) cut from both ends.
+  // White space cut from both ends (sl::utf8::Trim: full-width space included).
   static std::string TrimCode(std::string_view text);
 
  private:

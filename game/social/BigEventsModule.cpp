@@ -1,9 +1,7 @@
 #include "game/social/BigEventsModule.h"
 
-#include "platform/core/Log.h"
-
 namespace game {
 
-void BigEventsModule::Init() { sl::Log::Info("BigEventsModule.Init: stand-in, nothing to do yet."); }
+void BigEventsModule::Init() {}
 
 }  // namespace game

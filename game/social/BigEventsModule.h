@@ -1,13 +1,13 @@
 #pragma once
-// The feed-events module.
-// For now a stand-in with the least behaviour the start-up needs.
+// The feed-events module: registered and initialised at main-game entry; it
+// holds no data.
 #include "game/shell/BaseModule.h"
 
 namespace game {
 
 class BigEventsModule : public BaseModule {
  public:
-  // Stand-in: does nothing yet.
+  // Nothing to set up; the main-game procedure calls it once.
   void Init();
 };
 

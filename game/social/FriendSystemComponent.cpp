@@ -44,6 +44,11 @@ bool RefusedInBody(const std::string& text) {
   return reply.Code != 1;
 }
 
+// Every refusal is told to the player, not only logged.
+void Tell(const char* text) {
+  if (auto* ui = MainGame::UI()) UIExtension::OpenTips(*ui, std::vector<std::any>{std::string(text)});
+}
+
 }  // namespace
 
 FriendSystemComponent::FriendSystemComponent() { curDelFriendId = -1; }
@@ -159,10 +164,30 @@ void FriendSystemComponent::AgreeFriendApply(int friendId) {
 }
 
 void FriendSystemComponent::RefuseFriendApply(int friendId) {
+  auto pending = std::find_if(friendreqlist.begin(), friendreqlist.end(),
+                              [&](const PlayerProfile& p) { return UidOf(p) == friendId; });
+  std::optional<PlayerProfile> removed;
+  if (pending != friendreqlist.end()) removed = *pending;
   removeApplyFriend(friendId);
   int id = 0;
   Post("a refusal", PlatformUtil::RefuseFriendUrl(), Json(RefuseFriendData{OwnAccountId(), friendId}), id);
-  if (id != 0) refuseFriendReqIdDic[id] = friendId;
+  if (id != 0) {
+    refuseFriendReqIdDic[id] = friendId;
+    if (removed) refuseMoved_[id] = std::move(*removed);
+  } else if (removed) {
+    friendreqlist.push_back(std::move(*removed));
+  }
+}
+
+void FriendSystemComponent::UndoRefuse(int reqId) {
+  auto it = refuseMoved_.find(reqId);
+  if (it == refuseMoved_.end()) return;
+  const int uid = UidOf(it->second);
+  const bool pending = std::any_of(friendreqlist.begin(), friendreqlist.end(),
+                                   [&](const PlayerProfile& p) { return UidOf(p) == uid; });
+  if (!pending) friendreqlist.push_back(std::move(it->second));
+  refuseMoved_.erase(it);
+  Fire<FriendAgreeOrRefuseSuccessEventArgs>();
 }
 
 void FriendSystemComponent::RunBatch(std::vector<int> ids, size_t next, void (FriendSystemComponent::*op)(int)) {
@@ -280,6 +305,7 @@ void FriendSystemComponent::onWebRequestSuccess(const WebRequestSuccessEventArgs
     applyFriendReqIdDic.erase(it);
     if (RefusedInBody(text)) {
       sl::Log::Error("申请添加好友失败 " + sl::LogExcerpt(text));
+      Tell("申请添加好友失败");
       return;
     }
     applyFriendSucList.push_back(uid);
@@ -291,6 +317,7 @@ void FriendSystemComponent::onWebRequestSuccess(const WebRequestSuccessEventArgs
     agreeFriendReqIdDic.erase(it);
     if (RefusedInBody(text)) {
       sl::Log::Error("同意添加好友失败 " + sl::LogExcerpt(text));
+      Tell("同意添加好友失败");
       UndoAgree(id);
       return;
     }
@@ -303,8 +330,11 @@ void FriendSystemComponent::onWebRequestSuccess(const WebRequestSuccessEventArgs
     refuseFriendReqIdDic.erase(it);
     if (RefusedInBody(text)) {
       sl::Log::Error("拒绝添加好友失败 " + sl::LogExcerpt(text));
+      Tell("拒绝添加好友失败");
+      UndoRefuse(id);
       return;
     }
+    refuseMoved_.erase(id);
     sl::Log::Info("拒绝好友申请成功");
     Fire<FriendAgreeOrRefuseSuccessEventArgs>();
     return;
@@ -400,6 +430,7 @@ void FriendSystemComponent::OnDelete(const std::string& text) {
     Fire<RefFriendListEventArgs>();
   } else {
     sl::Log::Info("删除好友失败  " + sl::LogExcerpt(reply.Msg));
+    Tell("删除好友失败");
   }
   curDelFriendId = -1;
   sl::Log::Info("删除好友" + sl::LogExcerpt(text));
@@ -484,12 +515,15 @@ void FriendSystemComponent::onWebRequestFailure(const WebRequestFailureEventArgs
   if (auto it = agreeFriendReqIdDic.find(id); it != agreeFriendReqIdDic.end()) {
     agreeFriendReqIdDic.erase(it);
     sl::Log::Error("同意添加好友失败");
+    Tell("同意添加好友失败");
     UndoAgree(id);
     return;
   }
   if (auto it = refuseFriendReqIdDic.find(id); it != refuseFriendReqIdDic.end()) {
     refuseFriendReqIdDic.erase(it);
     sl::Log::Error("拒绝添加好友失败");
+    Tell("拒绝添加好友失败");
+    UndoRefuse(id);
     return;
   }
   if (id == getApplyFriendListReqId) {
@@ -506,6 +540,7 @@ void FriendSystemComponent::onWebRequestFailure(const WebRequestFailureEventArgs
   }
   if (id == delFriendListReqId) {
     sl::Log::Error("删除好友失败");
+    Tell("删除好友失败");
     curDelFriendId = -1;
     return;
   }

@@ -133,6 +133,7 @@ class FriendSystemComponent : public sl::FrameworkComponent {
   void OnRecommend(const std::string& text);
   void OnCodeFlag(const std::string& text);
   void UndoAgree(int reqId);
+  void UndoRefuse(int reqId);
   void ScheduleFriendListRetry();
   void RunBatch(std::vector<int> ids, size_t next, void (FriendSystemComponent::*op)(int));
   void Post(const char* what, const std::string& url, const std::string& body, int& idOut);
@@ -146,6 +147,8 @@ class FriendSystemComponent : public sl::FrameworkComponent {
   // The pending request each acceptance in flight moved into the friend
   // list, so a refused acceptance can be taken back.
   std::map<int, PlayerProfile> agreeMoved_;
+  // The same for refusals: a refused refusal offers the request again.
+  std::map<int, PlayerProfile> refuseMoved_;
 };
 
 }  // namespace game

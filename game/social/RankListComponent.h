@@ -47,9 +47,9 @@ class RankListComponent : public sl::FrameworkComponent {
   const std::vector<Ranklist>* GetRankList(RankType rankType) const;
   // The row at that index of the stored list; null when out of range.
   const Ranklist* GetRankInfoByIdx(RankType rankType, int index) const;
-  // The player's place as the last reply gave it: counted from 1 on the
-  // server, which is also the player's 0-based row in the stored list (the
-  // celebrity's row comes first); -1 when not ranked; 0 before any reply.
+  // The player's place as the last reply gave it, counted from 0 among the
+  // server's players (the stored list has the celebrity's row above them);
+  // -1 when not ranked; 0 before any reply.
   int GetMyRank(RankType type) const;
   // The celebrity's points, following the player's live-room level.
   float GetMqhRank() const;

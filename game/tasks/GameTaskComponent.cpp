@@ -57,7 +57,7 @@ int DefaultReadQuotations() {
   static bool logged = false;
   if (!logged) {
     logged = true;
-    sl::Log::Warning("GameTaskComponent: the quotations read are not known yet; a quotation task starts from 0.");
+    sl::Log::Warning("GameTaskComponent: this run has no live-room module to count the quotations read; a quotation task starts from 0.");
   }
   return 0;
 }

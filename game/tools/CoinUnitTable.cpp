@@ -108,9 +108,9 @@ std::string CoinUnitTable::Format(const CoinAmount& amount, bool addLine) const 
   return out;
 }
 
-std::string CoinUnitTable::FormatUnrounded(const CoinAmount& amount, bool addLine) const {
+std::string CoinUnitTable::FormatGift(const CoinAmount& amount, bool addLine) const {
   const Placement p = Place(amount.ToWide());
-  std::string out = sl::FormatGeneral(p.Mantissa, 7);
+  std::string out = sl::DoubleToPlain(sl::RoundHalfEven(p.Mantissa, 2));
   if (addLine) out.push_back('|');
   if (p.Unit) out += *p.Unit;
   return out;

@@ -77,9 +77,9 @@ class CoinUnitTable {
   // without it the display form. An amount written at an exponent without a
   // unit row gets no "|".
   std::string Format(const CoinAmount& amount, bool addLine) const;
-  // The mantissa unrounded, as a float shows (7 significant digits); with
-  // addLine the "|" is always written, also before an empty unit.
-  std::string FormatUnrounded(const CoinAmount& amount, bool addLine) const;
+  // The gift form: two decimals as Format; with addLine the "|" is always
+  // written, also before an empty unit.
+  std::string FormatGift(const CoinAmount& amount, bool addLine) const;
   // A plain count shortened by thousands: each step of 1000 raises `level`
   // by one, and the row whose id is the final level gives the unit (two fixed
   // decimals); without such a row the count is written as a float shows it.

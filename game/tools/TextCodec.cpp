@@ -1,21 +1,12 @@
 #include "game/tools/TextCodec.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Utf8.h"
 
 namespace game {
 
 std::vector<std::string_view> TextCodec::Split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  while (true) {
-    const size_t at = text.find(separator, start);
-    if (at == std::string_view::npos) {
-      parts.push_back(text.substr(start));
-      return parts;
-    }
-    parts.push_back(text.substr(start, at - start));
-    start = at + 1;
-  }
+  return sl::utf8::SplitViews(text, separator);
 }
 
 void TextCodec::LogRuleError(std::string_view text) {

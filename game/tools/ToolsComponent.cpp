@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
+#include "game/data/PlayerAttributeEvents.h"
 #include "game/data/PlayerProfile.h"
 #include "game/shell/MainGame.h"
 #include "game/tools/FormMoneyNotices.h"
@@ -14,6 +16,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 #include "platform/framework/DataTableManager.h"
+#include "platform/framework/EventPool.h"
 
 namespace game {
 namespace {
@@ -396,16 +399,16 @@ CoinAmount ToolsComponent::DrawGift(const ZhiBoJianLiWuPrototype& gift, const Co
 }
 
 std::string ToolsComponent::ChangeCoinTypeToString(const ZhiBoJianLiWuPrototype& gift) {
-  return units_.FormatUnrounded(DrawGift(gift, Income()), true);
+  return units_.FormatGift(DrawGift(gift, Income()), true);
 }
 
 std::string ToolsComponent::ChangeCoinTypeToString2(const ZhiBoJianLiWuPrototype& gift) {
-  return units_.FormatUnrounded(DrawGift(gift, Income()), false);
+  return units_.FormatGift(DrawGift(gift, Income()), false);
 }
 
 std::string ToolsComponent::ChangeCoinTypeToString2(const ZhiBoJianLiWuPrototype& gift, CoinAmount& addMoney) {
   addMoney = DrawGift(gift, addMoney);
-  return units_.FormatUnrounded(addMoney, false);
+  return units_.FormatGift(addMoney, false);
 }
 
 const LiBaoRewardPrototype* ToolsComponent::GetReward(std::string_view id) {
@@ -464,6 +467,12 @@ void ToolsComponent::GrantReward(const RewardDictionary& rewards) {
           break;  // other kinds (SpecialSkin among them) give nothing
       }
     }
+  }
+  // The gains are added quietly and the forms that show them (the main
+  // form's likes, bar and badge) may be covered by a form of another group,
+  // which does not pause them: they are told to redraw.
+  if (!rewards.empty()) {
+    if (auto* pool = MainGame::Event()) pool->Fire(std::make_shared<PlayerInfoRefreshDataEventArgs>(), this);
   }
 }
 

@@ -162,7 +162,7 @@ class ToolsComponent : public sl::FrameworkComponent {
   bool ChangePlayerCoin(bool isAdd, const std::string& money) { return ChangePlayerCoin(isAdd, std::string_view(money)); }
 
   // Gift rewards of the message board: the income per second times a whole
-  // number drawn from rewarddown to rewardup, as an unrounded money text with
+  // number drawn from rewarddown to rewardup, as a two-decimal money text with
   // "|" ...
   std::string ChangeCoinTypeToString(const ZhiBoJianLiWuPrototype& gift);
   // ... or as a display text ...

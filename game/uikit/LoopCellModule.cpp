@@ -81,6 +81,13 @@ std::shared_ptr<ChangeCommentCellData> LoopCellModule::GetClickCellList(int inde
   return Ready("GetClickCellList") ? lists_->ClickCellList.Get(index) : nullptr;
 }
 
+void LoopCellModule::RemoveClickCellList(int index) {
+  if (!Ready("RemoveClickCellList")) return;
+  auto& items = lists_->ClickCellList.Items();
+  if (index < 0 || static_cast<size_t>(index) >= items.size()) return;
+  items.erase(items.begin() + index);
+}
+
 void LoopCellModule::AddChangeCommentCellData(std::shared_ptr<ChangeCommentCellData> data) {
   if (Ready("AddChangeCommentCellData")) lists_->ChangeCommentCellDataList.AddUnlessSameRecord(std::move(data));
 }

@@ -65,6 +65,8 @@ class LoopCellModule : public BaseModule {
   }
   void ClearClickCellList();
   std::shared_ptr<ChangeCommentCellData> GetClickCellList(int index) const;
+  // Takes the entry at `index` out of the selection (nothing when absent).
+  void RemoveClickCellList(int index);
 
   // All impression labels: each record at most once.
   void AddChangeCommentCellData(std::shared_ptr<ChangeCommentCellData> data);

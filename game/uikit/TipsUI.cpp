@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/shell/MainGame.h"
+#include "game/ui/ObjectPoolExtension.h"
 #include "game/ui/TipsEvents.h"
 #include "game/ui/UIExtension.h"
 #include "platform/core/Log.h"
@@ -112,9 +113,9 @@ void TipsUI::hideTip(size_t index) {
   sl::GameObject* go = s.object.Get();
   if (!go) return;
   go->Transform().SetAnchoredPosition(s.start);
+  ObjectPoolExtension::RecyleObj(*go);
   SetAlpha(*go, 0.f);
   go->SetActive(false);
-  go->SetParent(&Owner(), false);
   idle_.push_back(go);
 }
 

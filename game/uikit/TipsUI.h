@@ -8,7 +8,8 @@
 //
 // Toast timers live with the form: a form closed another way drops its
 // toasts with it, and nothing fires later on a closed form. Toast objects are
-// kept for reuse across openings.
+// kept for reuse across openings, parked under the scene's recycle root
+// (ObjectPoolExtension) while idle.
 #include <any>
 #include <string>
 #include <vector>

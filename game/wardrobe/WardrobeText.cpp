@@ -1,18 +1,13 @@
 #include "game/wardrobe/WardrobeText.h"
 
-#include <charconv>
-
 #include "platform/core/Log.h"
+#include "platform/core/NumberText.h"
+#include "platform/core/Utf8.h"
 
 namespace game::wardrobe {
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
-    s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
-  return s;
-}
+using sl::utf8::Trim;
 
 void Refuse(std::string_view text, const char* what) {
   sl::Log::Error(std::string("数据") + std::string(text) + "不符合规则 (" + what + ")");
@@ -20,26 +15,11 @@ void Refuse(std::string_view text, const char* what) {
 
 }  // namespace
 
-std::optional<int> ParseInt(std::string_view text) {
-  text = Trim(text);
-  if (text.empty()) return std::nullopt;
-  int v = 0;
-  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || p != text.data() + text.size()) return std::nullopt;
-  return v;
-}
+std::optional<int> ParseInt(std::string_view text) { return sl::ParseInt(text); }
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
-  std::vector<std::string_view> out;
-  if (text.empty()) return out;
-  size_t pos = 0;
-  while (true) {
-    const size_t at = text.find(separator, pos);
-    out.push_back(text.substr(pos, at == std::string_view::npos ? std::string_view::npos : at - pos));
-    if (at == std::string_view::npos) break;
-    pos = at + 1;
-  }
-  return out;
+  if (text.empty()) return {};  // an empty stored text holds no entry
+  return sl::utf8::SplitViews(text, separator);
 }
 
 std::vector<std::pair<std::string, std::string>> ParseTextPairs(std::string_view text, const char* what) {

@@ -165,6 +165,20 @@ std::string TakeFirst(std::string_view text, size_t count) {
   return out;
 }
 
+std::vector<std::string_view> SplitViews(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  while (true) {
+    const size_t at = text.find(separator, start);
+    if (at == std::string_view::npos) {
+      parts.push_back(text.substr(start));
+      return parts;
+    }
+    parts.push_back(text.substr(start, at - start));
+    start = at + 1;
+  }
+}
+
 std::vector<std::string> Split(std::string_view text, std::string_view delimiter) {
   std::vector<std::string> parts;
   if (delimiter.empty()) {

@@ -42,6 +42,9 @@ std::string TakeFirst(std::string_view text, size_t count);
 // "a", "", "b" and "" gives one empty part. An empty delimiter gives the whole
 // text as the single part.
 std::vector<std::string> Split(std::string_view text, std::string_view delimiter);
+// The same at a single-byte separator, as views into `text` (which must
+// outlive them): the cell and list codecs' splitting.
+std::vector<std::string_view> SplitViews(std::string_view text, char separator);
 
 // Unicode white space (ASCII blanks and line breaks, no-break space, the
 // ideographic space U+3000 that Chinese input methods type, ...) removed from

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../../unit/records/RecordsRig.h"
+#include "tests/unit/records/RecordsRig.h"
 #include "game/data/IdType.h"
 #include "game/data/PlayerProfile.h"
 #include "game/server/PlatformUtil.h"

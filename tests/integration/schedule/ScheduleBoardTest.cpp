@@ -12,6 +12,7 @@
 #include "game/story/AVGUIModule.h"
 #include "game/schedule/NpcScheduleInfoPanel.h"
 #include "game/schedule/StarExchangePanel.h"
+#include "game/tools/ToolsComponent.h"
 #include "game/schedule/ScheduleFormKit.h"
 #include "game/wardrobe/SuitUIModule.h"
 #include "platform/core/Random.h"
@@ -272,6 +273,12 @@ TEST_F(ScheduleBoard, AnEmergencyRunningOutIsChargedOnceAndNeverDuringItsOwnRun)
   OpenBoard(*g);
   g->Seconds(3.2);
   ASSERT_NE(s->EmergencyId, -1);
+  // The penalties read in the table cell's order (fans, then praise), not in attribute-number order.
+  auto* tools = game::MainGame::Tools();
+  ASSERT_NE(tools, nullptr);
+  const std::string penalties =
+      tools->GetIdtypeStr(IdType::FANSNum) + "-30  " + tools->GetIdtypeStr(IdType::PublicPraise) + "-5  ";
+  EXPECT_EQ(g->TextIn(UIType::ScheduleUIPanel, "SafePanel/EmergencyPanel/window/Punish"), "惩罚：" + penalties);
   // Its deadline passes while the player answers it: the board waits.
   ASSERT_TRUE(g->ClickIn(UIType::ScheduleUIPanel, "SafePanel/EmergencyPanel/window/StartBtn"));
   ASSERT_TRUE(g->WaitUp(UIType::SchedulePlayUIPanel));
@@ -297,7 +304,7 @@ TEST_F(ScheduleBoard, AnEmergencyRunningOutIsChargedOnceAndNeverDuringItsOwnRun)
   EXPECT_EQ(g->Attr(IdType::PublicPraise), 95);
   std::string seen;
   while (g->ConfirmDialogs()) seen += g->lastDialog;
-  EXPECT_NE(seen.find("由于突发事件没有及时应对导致"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("由于突发事件没有及时应对导致 " + penalties), std::string::npos) << seen;
   g->Module()->EmergencyFail();
   EXPECT_EQ(g->Attr(IdType::FANSNum), 970) << "a cleared emergency charges nothing again";
 

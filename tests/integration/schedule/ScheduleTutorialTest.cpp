@@ -168,11 +168,11 @@ TEST_F(ScheduleTutorial, ANewPlayerIsLedThroughTheFirstGig) {
     ASSERT_TRUE(g.PlayUntilEnd({0}));
     ASSERT_TRUE(g.EndButtonsUp());
     EXPECT_EQ(tasks->CurTask.taskState, game::TaskState::Finish) << "a played gig did not complete the gig task";
-    // The third star of the day offers the star exchange over the end form.
-    if (g.WaitUp(UIType::StarExchangePanel, 60)) {
-      ASSERT_TRUE(g.ClickIn(UIType::StarExchangePanel, "panel/ReceiveBtn"));
-      ASSERT_TRUE(g.WaitGone(UIType::StarExchangePanel));
-    }
+    // The third star of the day offers the star exchange over the end form
+    // (its form loads in the background, so wait for it as for any other).
+    ASSERT_TRUE(g.WaitUp(UIType::StarExchangePanel));
+    ASSERT_TRUE(g.ClickIn(UIType::StarExchangePanel, "panel/ReceiveBtn"));
+    ASSERT_TRUE(g.WaitGone(UIType::StarExchangePanel));
     ASSERT_TRUE(g.ClickIn(UIType::ScheduleEndUI, "panel/returnBtn"));
     ASSERT_TRUE(g.WaitGone(UIType::ScheduleEndUI));
     ASSERT_TRUE(g.ClickIn(UIType::ScheduleUIPanel, "SafePanel/Top/backBtn"));

@@ -4,7 +4,7 @@
 
 #include <iostream>
 
-#include "../../integration/records/RecordsHarness.h"
+#include "tests/integration/records/RecordsHarness.h"
 #include "EconomyRig.h"
 #include "game/economy/OffLineUiPanel.h"
 #include "game/server/PlatformUtil.h"

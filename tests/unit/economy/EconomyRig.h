@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "../records/RecordsRig.h"
+#include "tests/unit/records/RecordsRig.h"
 #include "game/data/EconomyRows.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/ToolsRows.h"

@@ -11,6 +11,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/LogCapture.h"
 
 namespace fwtest {
 
@@ -42,59 +44,8 @@ class ManualRuntime {
   double delta_;
 };
 
-class LogCapture {
- public:
-  LogCapture() {
-    sl::Log::SetConsoleEnabled(false);
-    sl::Log::SetCaptureEnabled(true);
-    sl::Log::ClearCaptured();
-  }
-  ~LogCapture() {
-    sl::Log::ClearCaptured();
-    sl::Log::SetCaptureEnabled(false);
-    sl::Log::SetConsoleEnabled(true);
-  }
-  bool Has(const std::string& fragment, sl::LogLevel atLeast = sl::LogLevel::Debug) const {
-    return sl::Log::CapturedContains(fragment, atLeast);
-  }
-  int CountOf(const std::string& fragment) const {
-    int n = 0;
-    for (const auto& m : sl::Log::Captured()) n += m.text.find(fragment) != std::string::npos ? 1 : 0;
-    return n;
-  }
-};
+using LogCapture = sltest::LogCapture;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "sl_framework_XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  std::string Path() const { return path_.string(); }
-  std::string File(const std::string& relative) const { return (path_ / relative).string(); }
-  // Writes `bytes` to <dir>/<relative>, creating folders on the way.
-  void Write(const std::string& relative, const std::string& bytes) const {
-    auto p = path_ / relative;
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-  }
-  std::string Read(const std::string& relative) const {
-    std::ifstream in(path_ / relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  bool Exists(const std::string& relative) const { return std::filesystem::exists(path_ / relative); }
-
- private:
-  std::filesystem::path path_;
-};
+using TempDir = sltest::TempDir;
 
 }  // namespace fwtest

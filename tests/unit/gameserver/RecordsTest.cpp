@@ -215,5 +215,26 @@ TEST(GameServerStart, AnUnusableDatabaseOrCodesFileMeansNoStart) {
   sl::Log::SetConsoleEnabled(true);
 }
 
+// Another player sees of a profile only what a friend list, a search and a
+// visit show; the owner gets it whole.
+TEST_F(RecordsTest, OthersSeeOnlyThePublicAttributesOfAProfile) {
+  Session a = Login("device-A");
+  Session b = Login("device-B");
+  const std::string full =
+      R"({"Version":4,"StrInt":"1002,5|1006,999|1017,)" + std::to_string(a.accountId) +
+      R"(|1020,7","StrLong":"1013,1700000000000|1050,9","StrFloat":"1060,1.5","StrString":"1012,5bCP57qi|1031,MXwy|1036,c2NlbmU=|1033,Y2xvdGhlcw=="})";
+  ASSERT_EQ(SaveRecord(a, "PlayerProfile", full), 200);
+  auto theirs = sl::json::Parse(FetchRecord(b, a.accountId, "PlayerProfile"));
+  ASSERT_TRUE(theirs.is_object());
+  EXPECT_EQ(theirs["Version"], 4);
+  EXPECT_EQ(theirs["StrInt"], "1002,5|1017," + std::to_string(a.accountId));
+  EXPECT_EQ(theirs["StrLong"], "1013,1700000000000");
+  EXPECT_EQ(theirs["StrFloat"], "");
+  // The name and the worn clothes; not the labels, nor the scene.
+  EXPECT_EQ(theirs["StrString"], "1012,5bCP57qi|1033,Y2xvdGhlcw==");
+  auto mine = sl::json::Parse(FetchRecord(a, a.accountId, "PlayerProfile"));
+  EXPECT_EQ(mine["StrInt"], "1002,5|1006,999|1017," + std::to_string(a.accountId) + "|1020,7");
+}
+
 }  // namespace
 }  // namespace gstest

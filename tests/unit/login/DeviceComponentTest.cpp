@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "../shell/ShellTestSupport.h"
+#include "tests/unit/shell/ShellTestSupport.h"
 #include "game/boot/DeviceComponent.h"
 #include "game/boot/GameSetup.h"
 #include "game/shell/MainGame.h"

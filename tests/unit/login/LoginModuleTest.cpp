@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "../shell/ShellTestSupport.h"
+#include "tests/unit/shell/ShellTestSupport.h"
 #include "game/boot/DeviceComponent.h"
 #include "game/boot/GameSetup.h"
 #include "game/boot/LoginEvents.h"

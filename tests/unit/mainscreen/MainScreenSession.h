@@ -53,6 +53,7 @@
 #include "platform/ui/UITestDriver.h"
 #include "platform/uimanager/UIForm.h"
 #include "platform/uimanager/UIManager.h"
+#include "tests/support/NetWait.h"
 
 namespace mainscreentest {
 
@@ -189,6 +190,8 @@ class Session {
   bool StepUntil(const std::function<bool()>& done, long budget = 20000) {
     for (long i = 0; i < budget; ++i) {
       if (done()) return true;
+      netWait.ForTheWire(*runtime, done);  // a frame waits for the requests on the wire
+      if (done()) return true;
       Step();
     }
     return done();
@@ -239,6 +242,7 @@ class Session {
   std::vector<game::MainUIState> states;
   long frame = 0;
   bool started = false;
+  sltest::NetWait netWait;
 };
 
 // One server and one content copy for the suite; a player who has finished
@@ -251,6 +255,7 @@ class MainScreenTest : public ::testing::Test {
     PrepareContent(suiteDir->path / "content");
     gameserver::GameServerOptions o;
     o.databasePath = (suiteDir->path / "gameserver.db").string();
+    o.giftCodesPath = std::string(SL_SOURCE_DIR) + "/gameserver/codes.tsv";
     server = std::make_unique<gameserver::GameServer>(o);
     port = server->Start("127.0.0.1", 0);
     ASSERT_GT(port, 0);

@@ -390,8 +390,8 @@ TEST_F(MainScreenTest, TheMainFormIsDrawnOverTheStage) {
   // buttons are drawn over it.
   EXPECT_GT(rendertest::CountNear(frame, sl::Rect{160, 880, 80, 20}, Color(0xF6, 0xE6, 0xEE, 0xFF), 12), 1200)
       << rendertest::Describe(frame.AtScreen(200, 890));
-  EXPECT_GT(rendertest::CountNear(frame, sl::Rect{400, 610, 40, 20}, Color(0xFF, 0xFF, 0xFF, 0xFF), 12), 750)
-      << "the performer's white T-shirt: " << rendertest::Describe(frame.AtScreen(420, 620));
+  EXPECT_GT(rendertest::CountNear(frame, sl::Rect{400, 565, 40, 20}, Color(0xFF, 0xFF, 0xFF, 0xFF), 12), 750)
+      << "the performer's white T-shirt: " << rendertest::Describe(frame.AtScreen(420, 575));
   EXPECT_GT(rendertest::CountNear(frame, sl::Rect{440, 1120, 40, 20}, Color(0xFF, 0xF4, 0xEE, 0xFF), 40), 750)
       << rendertest::Describe(frame.AtScreen(460, 1130));
   EXPECT_GT(rendertest::CountNear(frame, sl::Rect{30, 20, 120, 40}, Color(0xF6, 0xC6, 0x4A, 0xFF), 20), 2000)

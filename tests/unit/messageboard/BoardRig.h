@@ -2,8 +2,8 @@
 // The message board on a hand-driven clock: the framework over the shipped
 // content (tables, dialog and toast layouts, the MessageCell template), the
 // scene and form layer, the task scheduler, the player-data store on disk,
-// the tools component, the list-cell pool, and the board test layout of this
-// folder instantiated as a stand-in main form. Clicks go through the real
+// the tools component, the popularity module, the list-cell pool, and the
+// board test layout of this folder instantiated as a stand-in main form. Clicks go through the real
 // pointer input.
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -22,12 +22,14 @@
 #include "game/data/SharedRows.h"
 #include "game/data/ToolsRows.h"
 #include "game/data/UserDataType.h"
+#include "game/economy/RenQiModule.h"
 #include "game/messageboard/FansTask.h"
 #include "game/messageboard/MessageBoardServices.h"
 #include "game/messageboard/MessageBoardUI.h"
 #include "game/server/GetSvrDataComponent.h"
 #include "game/shell/MainGame.h"
 #include "game/shell/MainGamePlatform.h"
+#include "game/shell/ModuleComponent.h"
 #include "game/shell/TaskComponent.h"
 #include "game/shell/TimeComponent.h"
 #include "game/shell/WebRequestEventBridge.h"
@@ -61,36 +63,17 @@
 #include "platform/ui/WidgetTypes.h"
 #include "platform/uimanager/SceneUIFormHelper.h"
 #include "platform/uimanager/UIManager.h"
+#include "tests/support/TestFiles.h"
 
 namespace boardtest {
 
-inline std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using sltest::ReadFile;
 
 inline std::filesystem::path Tables() {
   return std::filesystem::path(SL_SOURCE_DIR) / "content/Assets/GameResources/DataTables";
 }
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "sl_board_XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using TempDir = sltest::TempDir;
 
 // Header-less FansTask rows: Id, RequestMessage, Time, ConditionType,
 // Condition, RewardType, Reward, RefreshTime1, RefreshTime2.
@@ -195,6 +178,9 @@ class Rig {
     }
     tools->Init();
     tools->SetRandom(&giftRandom);
+    modules = &registry.Add<game::ModuleComponent>();
+    renqi = modules->loadModule<game::RenQiModule>();
+    renqi->Init();
 
     auto* pool = game::ResourceManager::Instance();
     pool->InitCellPool({"MessageCell"});
@@ -320,6 +306,8 @@ class Rig {
   game::TaskComponent* tasks = nullptr;
   game::GetSvrDataComponent* store = nullptr;
   game::ToolsComponent* tools = nullptr;
+  game::ModuleComponent* modules = nullptr;
+  game::RenQiModule* renqi = nullptr;
   sl::Random boardRandom{12345};
   sl::Random giftRandom{777};
   sl::GameObject* form = nullptr;

@@ -132,7 +132,7 @@ TEST(FansTaskFlow, ProgressOpensTheScheduleBoardUntilReachedThenPaysExactlyOnce)
   EXPECT_EQ(TextOf(rig, "fansTaskNeed"), "需要：唱功 5/10");
   EXPECT_EQ(TextOf(rig, "fansTaskAward"), "奖励：人气 50");
   rig.Step(3);
-  EXPECT_TRUE(sl::Log::CapturedContains("Up_Btn加载失败", sl::LogLevel::Warning)) << "the sprite is not shipped";
+  EXPECT_FALSE(sl::Log::CapturedContains("Up_Btn加载失败", sl::LogLevel::Warning)) << "the sprite is shipped";
 
   const int popularity = rig.Profile().GetIntValue(IdType::PopularityNum);
   sl::Log::ClearCaptured();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <regex>
 #include <set>
+#include <tuple>
 
 #include "game/tasks/TaskEvents.h"
 #include "tests/unit/messageboard/BoardRig.h"
@@ -329,7 +330,7 @@ TEST(MessageBoardChat, LinesComeThreeGoodThenOneBadAndAllBadUnderNegativePraise)
     o.datasNum = 1000;
     o.instantiateBoard = false;
     Rig rig(o);
-    game::MessageBoardServices::Get().PopularityRankLv = [] { return 1; };
+    rig.Profile().ChangeIntValue(IdType::PopularityLv, 1, false, false);  // rank level 1
     rig.Profile().ChangeIntValue(IdType::PublicPraise, praise, false, false);
     rig.MakeBoard();
     rig.Run(200);
@@ -360,6 +361,38 @@ TEST(MessageBoardChat, LinesComeThreeGoodThenOneBadAndAllBadUnderNegativePraise)
     }
     EXPECT_GT(chats, 40);
     EXPECT_GT(entries, 0);
+  }
+}
+
+// The popularity module's rank level picks the chat pools: a player on
+// popularity level 7 (rank level 2 on the shipped ladder) reads only the
+// rank-2 lines, and rises into them from the rank-1 lines on level 6.
+TEST(MessageBoardChat, ThePopularityModulesRankLevelPicksTheChatLines) {
+  std::string chats;
+  for (int i = 0; i < 3; ++i) chats += "\t" + std::to_string(i + 1) + "\t一段好" + std::to_string(i) + "\t0\t1\t0\n";
+  chats += "\t4\t一段坏\t0\t1\t1\n";
+  for (int i = 0; i < 3; ++i) chats += "\t" + std::to_string(i + 5) + "\t二段好" + std::to_string(i) + "\t0\t2\t0\n";
+  chats += "\t8\t二段坏\t0\t2\t1\n";
+  for (const auto& [popularityLv, expect, other] :
+       {std::tuple{6, "一段", "二段"}, std::tuple{7, "二段", "一段"}}) {
+    SCOPED_TRACE(popularityLv);
+    RigOptions o;
+    o.bulletChatText = chats;
+    o.datasNum = 1000;
+    o.instantiateBoard = false;
+    Rig rig(o);
+    rig.Profile().ChangeIntValue(IdType::PopularityLv, popularityLv, false, false);
+    ASSERT_EQ(rig.renqi->GetPopularityRankLv(), popularityLv == 7 ? 2 : 1);
+    rig.MakeBoard();
+    rig.Run(60);
+    const auto& lines = game::MessageBoardUI::messageList();
+    int matching = 0;
+    for (size_t i = 3; i < lines.size(); ++i) {  // the three opening lines come from any row
+      if (KindOf(lines[i]) == Kind::Entry) continue;
+      EXPECT_EQ(lines[i].find(other), std::string::npos) << lines[i];
+      if (lines[i].find(expect) != std::string::npos) ++matching;
+    }
+    EXPECT_GT(matching, 10);
   }
 }
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../records/RecordsRig.h"
+#include "tests/unit/records/RecordsRig.h"
 #include "game/data/EconomyRows.h"
 #include "game/data/PlayerAttributeEvents.h"
 #include "game/player/PlayerModule.h"

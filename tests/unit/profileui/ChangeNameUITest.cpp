@@ -9,7 +9,9 @@
 #include "ProfileRig.h"
 #include "game/data/IdType.h"
 #include "game/data/PlayerAttributeEvents.h"
+#include "game/boot/LoginUITemp.h"
 #include "game/profileui/ChangeNameUI.h"
+#include "game/settings/OptionsUI.h"
 #include "platform/sdk/SdkScript.h"
 #include "platform/ui/InputField.h"
 
@@ -103,6 +105,10 @@ TEST(ChangeNameUI, NamesTheFormRefusesCostNothing) {
 TEST(ChangeNameUI, NameRules) {
   EXPECT_EQ(ChangeNameUI::TrimName("  星光 \t"), "星光");
   EXPECT_EQ(ChangeNameUI::TrimName("\xE3\x80\x80星 光\xE3\x80\x80"), "星 光");
+  // One rule for every name and code field: the no-break space is a blank too.
+  EXPECT_EQ(ChangeNameUI::TrimName("\xC2\xA0星光\xE3\x80\x80"), "星光");
+  EXPECT_EQ(game::OptionsUI::TrimCode("\xC2\xA0" "CESHI" "\xE3\x80\x80"), "CESHI");
+  EXPECT_EQ(game::LoginUITemp::TrimName("\xC2\xA0玩家 一\t"), "玩家 一");
   EXPECT_EQ(ChangeNameUI::CheckName("", "a"), ChangeNameUI::NameCheck::Empty);
   EXPECT_EQ(ChangeNameUI::CheckName("一二三四五六七八九十甲乙", "a"), ChangeNameUI::NameCheck::Ok);
   EXPECT_EQ(ChangeNameUI::CheckName("一二三四五六七八九十甲乙丙", "a"), ChangeNameUI::NameCheck::TooLong);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../ui/UiTestSupport.h"
+#include "tests/unit/ui/UiTestSupport.h"
 #include "game/boot/FormTypes.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/RectTransform.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../ui/UiTestSupport.h"
+#include "tests/unit/ui/UiTestSupport.h"
 #include "game/profileui/CameraShanks.h"
 #include "game/profileui/CircleImage.h"
 #include "game/profileui/GButton.h"

@@ -33,28 +33,12 @@
 #include "platform/net/FakeWebTransport.h"
 #include "platform/net/WebRequestManager.h"
 #include "platform/store/KeyValueStore.h"
+#include "tests/support/NetWait.h"
+#include "tests/support/TestFiles.h"
 
 namespace recordstest {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "sl_records_XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& Path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using TempDir = sltest::TempDir;
 
 // Row 1 of PlayerInit and the first NPC favour rows, in the shipped format.
 inline constexpr const char* kPlayerInitText =
@@ -139,13 +123,14 @@ class Rig {
   }
   void StepFor(double seconds) { Step(static_cast<int>(seconds / options_.frameSeconds + 0.5)); }
 
-  // Steps until `done` holds (with real HTTP, also waiting a little for the
-  // other threads); false when `frames` frames pass first.
+  // Steps until `done` holds; false when `frames` frames pass first. With
+  // real HTTP a frame waits for the requests on the wire (NetWait).
   bool StepUntil(const std::function<bool()>& done, int frames = 20000) {
     for (int i = 0; i < frames; ++i) {
       if (done()) return true;
+      if (options_.realNet) netWait_.ForTheWire(*runtime, done);
+      if (done()) return true;
       Step();
-      if (options_.realNet) std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
     return done();
   }
@@ -162,6 +147,7 @@ class Rig {
  private:
   RigOptions options_;
   std::unique_ptr<TempDir> ownDir_;
+  sltest::NetWait netWait_;
 };
 
 // Every event of type E delivered from the moment it is made.

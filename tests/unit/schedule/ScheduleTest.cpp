@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../records/RecordsRig.h"
+#include "tests/unit/records/RecordsRig.h"
 #include "game/data/EconomyRows.h"
 #include "game/data/IdType.h"
 #include "game/data/PlayerProfile.h"
@@ -446,7 +446,7 @@ TEST_F(ScheduleTest, ExpiredEmergencyChargesItsPenaltyOnce) {
   EXPECT_NE(g->SavedSchedule().find("\"EmergencyId\":-1"), std::string::npos);
   ASSERT_EQ(dialogs.size(), 1u);
   EXPECT_EQ(dialogs[0].Title, "突发事件  失败");
-  EXPECT_EQ(dialogs[0].Message, "由于突发事件没有及时应对导致 口碑-5  粉丝-30  ");
+  EXPECT_EQ(dialogs[0].Message, "由于突发事件没有及时应对导致 粉丝-30  口碑-5  ");
   EXPECT_EQ(dialogs[0].ConfirmText, "确定");
   game::UIExtension::SetUseNativeDialog({});
   game::UIExtension::SetNativeDialogHandler({});
@@ -556,6 +556,9 @@ TEST_F(ScheduleTest, HistorySurvivesARestart) {
     g->schedule->AddFinshEndPoint(kC1, 350105);
     g->schedule->scheduleFinshEnd.Set(kA1, {});
     g->schedule->UnLockPointID(std::vector<int>{130101, 130102, 130101});
+    g->schedule->SetS_Comment(kS1, 130205, {"旧评论"});
+    g->schedule->SetS_Comment(kS1, 130206, {"演得真好", "还想再看,一遍"});
+    g->schedule->SetS_Comment(kS1, 130205, {"新评论"});  // replaces the end point's earlier lines
     g->schedule->AddCurLevelFinishTime(6001);
     g->rig->Step();
   }
@@ -569,6 +572,9 @@ TEST_F(ScheduleTest, HistorySurvivesARestart) {
   EXPECT_EQ(g->schedule->pointList, (std::vector<int>{130101, 130102}));
   EXPECT_TRUE(g->schedule->GetCurPointHasAward(std::vector<int>{1, 130102}));
   EXPECT_EQ(g->schedule->Sch_S, 1);
+  EXPECT_EQ(g->schedule->GetS_Comment(130206), (std::vector<std::string>{"演得真好", "还想再看,一遍"}));
+  EXPECT_EQ(g->schedule->GetS_Comment(130205), (std::vector<std::string>{"新评论"}));
+  EXPECT_TRUE(g->schedule->GetS_Comment(350105).empty());
   ASSERT_TRUE(g->schedule->scheduleFinshEnd.Contains(kA1));
   EXPECT_TRUE(g->schedule->scheduleFinshEnd.Find(kA1)->empty());
   g->module->InitProfile();

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "../records/RecordsRig.h"
+#include "tests/unit/records/RecordsRig.h"
 #include "game/server/InstallSecret.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "../records/RecordsRig.h"
+#include "tests/unit/records/RecordsRig.h"
 #include "game/server/PlatformUtil.h"
 #include "platform/framework/Settings.h"
 #include "wire/WireProtocol.h"

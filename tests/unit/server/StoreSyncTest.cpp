@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../records/RecordsRig.h"
+#include "tests/unit/records/RecordsRig.h"
 #include "game/ui/LoadingEvents.h"
 #include "game/data/PlayerProfile.h"
 #include "game/schedule/ScheduleProfile.h"

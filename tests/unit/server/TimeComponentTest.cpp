@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../records/RecordsRig.h"
+#include "tests/unit/records/RecordsRig.h"
 #include "game/server/PlatformUtil.h"
 #include "game/shell/TimeEvents.h"
 

@@ -60,44 +60,15 @@
 #include "platform/ui/UIInput.h"
 #include "platform/ui/UITestDriver.h"
 #include "platform/uimanager/UIManager.h"
+#include "tests/support/NetWait.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/LogCapture.h"
 
 namespace servicestest {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "sl_services_XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& Path() const { return path_; }
+using TempDir = sltest::TempDir;
 
- private:
-  std::string path_;
-};
-
-class LogCapture {
- public:
-  LogCapture() {
-    sl::Log::SetConsoleEnabled(false);
-    sl::Log::SetCaptureEnabled(true);
-    sl::Log::ClearCaptured();
-  }
-  ~LogCapture() {
-    sl::Log::ClearCaptured();
-    sl::Log::SetCaptureEnabled(false);
-    sl::Log::SetConsoleEnabled(true);
-  }
-  bool Has(const std::string& fragment, sl::LogLevel atLeast = sl::LogLevel::Debug) const {
-    return sl::Log::CapturedContains(fragment, atLeast);
-  }
-};
+using LogCapture = sltest::LogCapture;
 
 class Rig {
  public:
@@ -166,15 +137,17 @@ class Rig {
       runtime->Step();
     }
   }
-  // Steps, with a little real time for the network threads, until `done`.
+  // Steps until `done`; a frame waits for the requests on the wire (NetWait).
   bool StepUntil(const std::function<bool()>& done, int frames = 20000) {
     for (int i = 0; i < frames; ++i) {
       if (done()) return true;
+      netWait_.ForTheWire(*runtime, done);
+      if (done()) return true;
       Step();
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
     return done();
   }
+  sltest::NetWait netWait_;
 
   // The local game server on loopback with the shipped gift codes, and a
   // login to it; false when either fails.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../services/ServicesRig.h"
+#include "tests/unit/services/ServicesRig.h"
 #include "game/shell/MainGame.h"
 #include "game/shell/ModuleComponent.h"
 #include "game/wardrobe/ChangeClothesModule.h"

@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/framework/Framework.h"
+#include "tests/support/LogCapture.h"
 
 namespace shelltest {
 
@@ -37,27 +38,7 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-class LogCapture {
- public:
-  LogCapture() {
-    sl::Log::SetConsoleEnabled(false);
-    sl::Log::SetCaptureEnabled(true);
-    sl::Log::ClearCaptured();
-  }
-  ~LogCapture() {
-    sl::Log::ClearCaptured();
-    sl::Log::SetCaptureEnabled(false);
-    sl::Log::SetConsoleEnabled(true);
-  }
-  bool Has(const std::string& fragment, sl::LogLevel atLeast = sl::LogLevel::Debug) const {
-    return sl::Log::CapturedContains(fragment, atLeast);
-  }
-  int CountOf(const std::string& fragment) const {
-    int n = 0;
-    for (const auto& m : sl::Log::Captured()) n += m.text.find(fragment) != std::string::npos ? 1 : 0;
-    return n;
-  }
-};
+using LogCapture = sltest::LogCapture;
 
 // A runtime on a manual clock; each Step moves the clock by the frame delta.
 // With `framework` the framework core is installed (settings and content in

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "../../integration/records/RecordsHarness.h"
+#include "tests/integration/records/RecordsHarness.h"
 #include "game/social/FriendSystemComponent.h"
 #include "game/social/RankListComponent.h"
 #include "platform/core/Log.h"

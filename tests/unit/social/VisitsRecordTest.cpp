@@ -1,7 +1,7 @@
 // The daily friend visits: the 19:00 UTC reset and the daily limit.
 #include <gtest/gtest.h>
 
-#include "../records/RecordsRig.h"
+#include "tests/unit/records/RecordsRig.h"
 #include "game/social/FriendListProfile.h"
 
 namespace {

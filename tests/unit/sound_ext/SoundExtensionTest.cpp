@@ -29,6 +29,7 @@
 #include "platform/framework/Settings.h"
 #include "platform/sound/SoundManager.h"
 #include "platform/store/KeyValueStore.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -74,20 +75,7 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-class LogCapture {
- public:
-  LogCapture() {
-    sl::Log::SetConsoleEnabled(false);
-    sl::Log::SetCaptureEnabled(true);
-    sl::Log::ClearCaptured();
-  }
-  ~LogCapture() {
-    sl::Log::ClearCaptured();
-    sl::Log::SetCaptureEnabled(false);
-    sl::Log::SetConsoleEnabled(true);
-  }
-  static bool Warned(const std::string& text) { return sl::Log::CapturedContains(text, sl::LogLevel::Warning); }
-};
+using LogCapture = sltest::LogCapture;
 
 const std::filesystem::path kShippedTables = std::filesystem::path(SL_SOURCE_DIR) / "content/Assets/GameResources/DataTables";
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../tasks/TaskChainRig.h"
+#include "tests/unit/tasks/TaskChainRig.h"
 #include "game/services/AdModule.h"
 #include "game/shell/MainGamePlatform.h"
 #include "game/shell/ModuleComponent.h"

@@ -13,24 +13,14 @@
 #include "platform/core/Runtime.h"
 #include "platform/store/KeyValueStore.h"
 #include "tests/unit/store/StoreTestDir.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
 using storetest::RawDb;
 using storetest::TempDir;
 
-class LogCapture {
- public:
-  LogCapture() {
-    sl::Log::SetConsoleEnabled(false);
-    sl::Log::SetCaptureEnabled(true);
-    sl::Log::ClearCaptured();
-  }
-  ~LogCapture() {
-    sl::Log::SetCaptureEnabled(false);
-    sl::Log::SetConsoleEnabled(true);
-  }
-};
+using LogCapture = sltest::LogCapture;
 
 unsigned FileMode(const std::string& path) {
   struct stat st {};

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../records/RecordsRig.h"
+#include "tests/unit/records/RecordsRig.h"
 #include "game/data/GuideRows.h"
 #include "game/data/IdType.h"
 #include "game/data/PlayerProfile.h"

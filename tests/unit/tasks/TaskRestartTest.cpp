@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "../../integration/records/RecordsHarness.h"
+#include "tests/integration/records/RecordsHarness.h"
 #include "game/data/TableLoaders.h"
 #include "game/shell/AssetUtility.h"
 #include "game/tasks/GameTaskComponent.h"

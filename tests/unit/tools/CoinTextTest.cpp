@@ -93,15 +93,17 @@ TEST(CoinUnits, ARowWithAnEmptyUnitIsWhereBareNumbersRead) {
   EXPECT_EQ(units.Format(CoinAmount(50, 0), true), "0.05|K");
 }
 
-TEST(CoinUnits, UnroundedGiftFormKeepsSevenDigitsAndAlwaysTheLine) {
+TEST(CoinUnits, TheGiftFormHasTwoDecimalsAsEveryMoneyTextAndAlwaysTheLine) {
   const CoinUnitTable units = toolstest::FixtureUnits();
-  EXPECT_EQ(units.FormatUnrounded(CoinAmount(12.345678f, 3), true), "12.34568|K");
-  EXPECT_EQ(units.FormatUnrounded(CoinAmount(12.345678f, 3), false), "12.34568K");
-  EXPECT_EQ(units.FormatUnrounded(CoinAmount(6, 0), true), "6|");
-  EXPECT_EQ(units.FormatUnrounded(CoinAmount(6, 0), false), "6");
+  EXPECT_EQ(units.FormatGift(CoinAmount(12.345678f, 3), true), "12.35|K");
+  EXPECT_EQ(units.FormatGift(CoinAmount(12.345678f, 3), false), "12.35K");
+  EXPECT_EQ(units.FormatGift(CoinAmount(12.345678f, 3), false), units.Format(CoinAmount(12.345678f, 3), false));
+  EXPECT_EQ(units.FormatGift(CoinAmount(3.375f, 3), false), "3.38K");  // halves to even
+  EXPECT_EQ(units.FormatGift(CoinAmount(6, 0), true), "6|");
+  EXPECT_EQ(units.FormatGift(CoinAmount(6, 0), false), "6");
   // What is written reads back.
-  EXPECT_EQ(units.Parse(units.FormatUnrounded(CoinAmount(6, 0), true))->Mantissa, 6.0f);
-  EXPECT_EQ(*units.Parse(units.FormatUnrounded(CoinAmount(5, 15), true)), CoinAmount(5, 15));
+  EXPECT_EQ(units.Parse(units.FormatGift(CoinAmount(6, 0), true))->Mantissa, 6.0f);
+  EXPECT_EQ(*units.Parse(units.FormatGift(CoinAmount(5, 15), true)), CoinAmount(5, 15));
 }
 
 TEST(CoinUnits, CountsAreShortenedByRowId) {

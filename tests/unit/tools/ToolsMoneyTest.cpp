@@ -245,6 +245,11 @@ TEST_F(ToolsMoney, GiftRewardsScaleTheIncomeByADrawnWholeNumber) {
   store.income = CoinAmount(2.5f, 3);
   EXPECT_EQ(tools.ChangeCoinTypeToString(gift), "7.5|K");
   EXPECT_EQ(tools.ChangeCoinTypeToString2(gift), "7.5K");
+  // The toast shows what is paid, with two decimals like every other money text.
+  store.income = CoinAmount(1.125f, 3);
+  EXPECT_EQ(tools.ChangeCoinTypeToString(gift), "3.38|K");
+  EXPECT_EQ(tools.ChangeCoinTypeToString2(gift), "3.38K");
+  store.income = CoinAmount(2.5f, 3);
   // 1000 of a unit is one of the next.
   gift.rewarddown = gift.rewardup = 400;
   EXPECT_EQ(tools.ChangeCoinTypeToString(gift), "1|M");

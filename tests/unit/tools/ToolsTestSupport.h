@@ -16,6 +16,7 @@
 #include "game/tools/CoinUnitTable.h"
 #include "game/tools/ToolsSeams.h"
 #include "platform/core/Log.h"
+#include "tests/support/LogCapture.h"
 
 namespace toolstest {
 
@@ -86,28 +87,10 @@ struct FakeReceiver : game::IRewardReceiver {
 };
 
 // Captures log lines for one test and silences the console.
-class LogCapture {
+// Tools tests ask about warnings unless they name another level.
+class LogCapture : public sltest::LogCapture {
  public:
-  LogCapture() {
-    sl::Log::SetConsoleEnabled(false);
-    sl::Log::SetCaptureEnabled(true);
-    sl::Log::ClearCaptured();
-  }
-  ~LogCapture() {
-    sl::Log::SetCaptureEnabled(false);
-    sl::Log::SetConsoleEnabled(true);
-  }
-  bool Has(std::string_view fragment, sl::LogLevel atLeast = sl::LogLevel::Warning) const {
-    return sl::Log::CapturedContains(fragment, atLeast);
-  }
-  size_t Count(std::string_view fragment) const {
-    size_t n = 0;
-    for (const auto& m : sl::Log::Captured()) {
-      if (m.text.find(fragment) != std::string::npos) ++n;
-    }
-    return n;
-  }
-  bool Empty() const { return sl::Log::Captured().empty(); }
+  LogCapture() : sltest::LogCapture(sl::LogLevel::Warning) {}
 };
 
 // The value of an amount as a double (amounts in the tests stay in range).

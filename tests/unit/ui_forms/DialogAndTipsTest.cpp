@@ -7,6 +7,7 @@
 
 #include "game/uikit/TipUI.h"
 #include "game/uikit/TipsUI.h"
+#include "game/ui/ObjectPoolExtension.h"
 #include "game/uikit/UserTipsUI.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Text.h"
@@ -245,6 +246,28 @@ TEST_F(TipsTest, EachToastLivesOnItsOwnClockAndTheFormClosesAfterTheLast) {
   Tip("三");
   Step();
   EXPECT_EQ(Texts(), std::vector<std::string>{"三"});
+}
+
+TEST_F(TipsTest, AToastThatHasGoneWaitsUnderTheRecycleRootAndServesTheNextOne) {
+  Tip("一");
+  Step();
+  ASSERT_NE(Tips(), nullptr);
+  sl::GameObject* toast = Tips()->Owner().Find("TipsRoot")->GetChild(0);
+  ASSERT_NE(toast, nullptr);
+  const sl::Vec2 shownAt = toast->Transform().WorldPosition();
+  Run(2.5);
+  EXPECT_FALSE(UIExtension::HasUIForm(ui, UIType::TipsUI));
+  sl::GameObject* root = scene.FindRoot(game::ObjectPoolExtension::kUIRecyleRootName);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(toast->Parent(), root);
+  EXPECT_FALSE(toast->ActiveSelf());
+  EXPECT_FALSE(root->ActiveSelf()) << "parked items are neither drawn nor hit";
+  EXPECT_EQ(toast->Transform().WorldPosition(), shownAt) << "it keeps its place on screen";
+  Tip("二");
+  Step();
+  ASSERT_NE(Tips(), nullptr);
+  EXPECT_EQ(Tips()->Owner().Find("TipsRoot")->GetChild(0), toast) << "the parked toast is taken back";
+  EXPECT_EQ(root->ChildCount(), 0u);
 }
 
 TEST_F(TipsTest, ToastsGoWithTheFormWhenItIsClosedAnotherWay) {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "../../integration/records/RecordsHarness.h"
+#include "tests/integration/records/RecordsHarness.h"
 #include "WardrobeRig.h"
 #include "game/server/PlatformUtil.h"
 #include "game/shell/MainGame.h"

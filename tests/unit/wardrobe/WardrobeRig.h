@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../economy/EconomyRig.h"
+#include "tests/unit/economy/EconomyRig.h"
 #include "game/data/SharedRows.h"
 #include "game/data/WardrobeRows.h"
 #include "game/liveroom/MQHProfile.h"
