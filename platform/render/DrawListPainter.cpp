@@ -3,7 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/render/GlyphCache.h"
 #include "platform/render/SpriteCache.h"
@@ -23,22 +29,6 @@ SDL_Rect Edges(float x, float y, float w, float h) {
   return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
-void Copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, float x, float y, float w, float h) {
-  SDL_Rect dst = Edges(x, y, w, h);
-  if (dst.w <= 0 || dst.h <= 0) return;
-  // A copy at the picture's own size needs no filtering; sampling it
-  // nearest is the same picture at a fraction of the cost on a software GL.
-  int tw = 0, th = 0;
-  if (src) {
-    tw = src->w;
-    th = src->h;
-  } else {
-    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-  }
-  SDL_SetTextureScaleMode(t, tw == dst.w && th == dst.h ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  SDL_RenderCopy(r, t, src, &dst);
-}
-
 // An unscaled copy at its own size: rounding the two edges apart could make
 // it a pixel wider or narrower, which costs a (slow, blurry) stretch.
 void CopyAtOwnSize(SDL_Renderer* r, SDL_Texture* t, float x, float y, int w, int h) {
@@ -53,7 +43,196 @@ uint8_t MulAlpha(uint8_t a, float k) {
   return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f)));
 }
 
+// Stretched copies kept: at most this many pixels in all, and only while
+// drawn in the last few seconds of frames.
+constexpr size_t kMaxStretchedPixels = 4u << 20;
+constexpr uint64_t kStretchUnusedPaints = 300;
+
 }  // namespace
+
+size_t DrawListPainter::StretchKeyHash::operator()(const StretchKey& k) const {
+  size_t h = std::hash<const void*>()(k.texture);
+  for (int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh}) h = h * 1000003u ^ static_cast<size_t>(v);
+  return h;
+}
+
+DrawListPainter::~DrawListPainter() { ForgetStretches(true); }
+
+void DrawListPainter::ForgetStretches(bool all) {
+  for (auto it = stretched_.begin(); it != stretched_.end();) {
+    if (all || paints_ - it->second.lastPaint > kStretchUnusedPaints) {
+      const size_t area = static_cast<size_t>(it->first.dw) * it->first.dh;
+      if (it->second.texture) {
+        SDL_DestroyTexture(it->second.texture);
+        stretchedPixels_ -= area;
+      }
+      for (const Tinted& t : it->second.tinted) {
+        if (!t.texture) continue;
+        SDL_DestroyTexture(t.texture);
+        stretchedPixels_ -= area;
+      }
+      it = stretched_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+SDL_Texture* DrawListPainter::StretchedCopy(SDL_Texture* t, const SDL_Rect& src, int w, int h, bool& opaque) {
+  // In the picture's own format: the stretch the renderer makes has it too,
+  // and the blend that follows depends on it.
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  if (SDL_QueryTexture(t, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
+  SDL_Texture* made = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!made) return nullptr;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureColorMod(t, &r, &g, &b);
+  SDL_GetTextureAlphaMod(t, &a);
+  SDL_GetTextureBlendMode(t, &mode);
+  bool ok = SDL_SetRenderTarget(renderer_, made) == 0;
+  std::vector<uint32_t> pixels;
+  if (ok) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_Rect whole{0, 0, w, h};
+    ok = SDL_RenderCopy(renderer_, t, &src, &whole) == 0;
+    pixels.resize(static_cast<size_t>(w) * h);
+    ok = ok && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
+  }
+  SDL_SetRenderTarget(renderer_, previous);
+  SDL_SetTextureColorMod(t, r, g, b);
+  SDL_SetTextureAlphaMod(t, a);
+  SDL_SetTextureBlendMode(t, mode);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  ApplyClip();
+  if (!ok) {
+    SDL_DestroyTexture(made);
+    return nullptr;
+  }
+  opaque = std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) == 0xFF; });
+  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+  return made;
+}
+
+SDL_Texture* DrawListPainter::TintedCopy(Stretched& s, uint8_t r, uint8_t g, uint8_t b, int w, int h) {
+  for (const Tinted& t : s.tinted) {
+    if (t.r == r && t.g == g && t.b == b) return t.texture;
+  }
+  // A few tints of one picture at most (a button's normal, pressed and
+  // switched-off looks); others are drawn tinted each time.
+  if (s.tinted.size() >= 4 || stretchedPixels_ + static_cast<size_t>(w) * h > kMaxStretchedPixels) return nullptr;
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  if (SDL_QueryTexture(s.texture, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
+  SDL_Texture* made = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!made) return nullptr;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  bool ok = SDL_SetRenderTarget(renderer_, made) == 0;
+  if (ok) {
+    // The tint as the renderer applies it (opaque pixels: blending them
+    // leaves the tinted colour as it is).
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetTextureColorMod(s.texture, r, g, b);
+    SDL_SetTextureAlphaMod(s.texture, 255);
+    SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_NONE);
+    SDL_Rect whole{0, 0, w, h};
+    ok = SDL_RenderCopy(renderer_, s.texture, nullptr, &whole) == 0;
+    SDL_RenderFlush(renderer_);
+  }
+  SDL_SetRenderTarget(renderer_, previous);
+  ApplyClip();
+  if (!ok) {
+    SDL_DestroyTexture(made);
+    s.tinted.push_back(Tinted{r, g, b, nullptr});  // not tried again
+    return nullptr;
+  }
+  stretchedPixels_ += static_cast<size_t>(w) * h;
+  s.tinted.push_back(Tinted{r, g, b, made});
+  return made;
+}
+
+void DrawListPainter::Copy(SDL_Texture* t, const SDL_Rect* src, float x, float y, float w, float h, bool stable,
+                           bool opaque) {
+  SDL_Rect dst = Edges(x, y, w, h);
+  if (dst.w <= 0 || dst.h <= 0) return;
+  // A copy at the picture's own size needs no filtering; sampling it
+  // nearest is the same picture at a fraction of the cost on a software GL.
+  int tw = 0, th = 0;
+  if (src) {
+    tw = src->w;
+    th = src->h;
+  } else {
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+  }
+  const bool ownSize = tw == dst.w && th == dst.h;
+  const PixelRect& clip = clips_.back();
+  if (!ownSize && stable && surface_ && dst.x >= clip.x0 && dst.y >= clip.y0 && dst.x + dst.w <= clip.x1 &&
+      dst.y + dst.h <= clip.y1) {
+    SDL_Rect from = src ? *src : SDL_Rect{0, 0, tw, th};
+    StretchKey key{t, from.x, from.y, from.w, from.h, dst.w, dst.h};
+    auto it = stretched_.find(key);
+    if (it == stretched_.end()) {
+      // Seen once: drawn directly, made if it is drawn again in a later frame
+      // (a size that changes every frame, a tween say, is never kept).
+      Stretched seen;
+      seen.lastPaint = paints_;
+      stretched_.emplace(key, std::move(seen));
+    } else {
+      Stretched& s = it->second;
+      const size_t area = static_cast<size_t>(dst.w) * dst.h;
+      if (!s.texture && !s.failed && s.lastPaint != paints_ && stretchedPixels_ + area <= kMaxStretchedPixels) {
+        s.texture = StretchedCopy(t, from, dst.w, dst.h, s.opaque);
+        if (s.texture) {
+          stretchedPixels_ += area;
+        } else {
+          s.failed = true;  // drawn directly from now on, not tried every frame
+        }
+      }
+      s.lastPaint = paints_;
+      if (s.texture) {
+        Uint8 r = 255, g = 255, b = 255, a = 255;
+        SDL_GetTextureColorMod(t, &r, &g, &b);
+        SDL_GetTextureAlphaMod(t, &a);
+        SDL_Texture* drawn = s.texture;
+        if (s.opaque && a == 255 && (r & g & b) != 255) {
+          // An opaque picture tinted the same way frame after frame: the
+          // tinted pixels are kept too, and copied.
+          if (SDL_Texture* tinted = TintedCopy(s, r, g, b, dst.w, dst.h)) {
+            drawn = tinted;
+            r = g = b = 255;
+          }
+        }
+        SDL_SetTextureColorMod(drawn, r, g, b);
+        SDL_SetTextureAlphaMod(drawn, a);
+        // Blending an opaque picture untinted is copying it.
+        SDL_SetTextureBlendMode(drawn, s.opaque && (r & g & b & a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(renderer_, drawn, nullptr, &dst);
+        return;
+      }
+    }
+  }
+  SDL_SetTextureScaleMode(t, ownSize ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  if (ownSize && opaque && surface_) {
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureColorMod(t, &r, &g, &b);
+    SDL_GetTextureAlphaMod(t, &a);
+    if ((r & g & b & a) == 255) {
+      // Blending an opaque picture untinted is copying it.
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(renderer_, t, src, &dst);
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      return;
+    }
+  }
+  SDL_RenderCopy(renderer_, t, src, &dst);
+}
 
 DrawListPainter::DrawListPainter(SDL_Renderer* renderer, SpriteCache& sprites, GlyphCache& glyphs, int width,
                                  int height, SDL_Surface* surface)
@@ -104,6 +283,14 @@ void DrawListPainter::ApplyClip() {
 
 void DrawListPainter::Paint(const DrawList& list) {
   stats_ = {};
+  ++paints_;
+  if (sprites_.Generation() != spriteGeneration_) {
+    // The pictures were dropped: their textures may be reused for others.
+    ForgetStretches(true);
+    spriteGeneration_ = sprites_.Generation();
+  } else if (paints_ % 64 == 0) {
+    ForgetStretches(false);
+  }
   clips_.assign(1, PixelRect{0, 0, width_, height_});
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   ApplyClip();
@@ -181,10 +368,54 @@ void DrawListPainter::BlendIntoSurface(int x0, int y0, int x1, int y1, text::Col
   const uint32_t a = c.a, inv = 255u - a;
   const uint32_t sr = c.r * a, sg = c.g * a, sb = c.b * a, sa = a * 255u;
   auto div255 = [](uint32_t v) { return (v + 1u + (v >> 8)) >> 8; };
+  // Four pixels at a time in 16-bit lanes (every sum fits: at most
+  // 255 * 255 + 255 + 255), the same arithmetic as the one-pixel tail.
+  // Memory order of an ARGB8888 pixel is B, G, R, A (on a little-endian
+  // machine; elsewhere the one-pixel loop does all).
+  constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+  typedef uint16_t U16x8 __attribute__((vector_size(16)));
+  typedef uint8_t U8x16 __attribute__((vector_size(16)));
+  typedef uint8_t U8x8 __attribute__((vector_size(8)));
+  const U16x8 src = {static_cast<uint16_t>(sb), static_cast<uint16_t>(sg), static_cast<uint16_t>(sr),
+                     static_cast<uint16_t>(sa), static_cast<uint16_t>(sb), static_cast<uint16_t>(sg),
+                     static_cast<uint16_t>(sr), static_cast<uint16_t>(sa)};
+  const U16x8 k = U16x8{} + static_cast<uint16_t>(inv);
+  auto blend8 = [&](U8x8 bytes) {
+    U16x8 v = __builtin_convertvector(bytes, U16x8) * k + src;
+    v = (v + 1 + (v >> 8)) >> 8;
+    return __builtin_convertvector(v, U8x8);
+  };
   for (int y = y0; y < y1; ++y) {
     uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface_->pixels) +
                                                 static_cast<size_t>(y) * surface_->pitch);
-    for (int x = x0; x < x1; ++x) {
+    int x = x0;
+#if defined(__SSE2__)
+    // The same sums with the unpacking done by the instructions made for it.
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i k16 = _mm_set1_epi16(static_cast<short>(inv));
+    const __m128i src16 = _mm_setr_epi16(static_cast<short>(sb), static_cast<short>(sg), static_cast<short>(sr),
+                                         static_cast<short>(sa), static_cast<short>(sb), static_cast<short>(sg),
+                                         static_cast<short>(sr), static_cast<short>(sa));
+    auto blend = [&](__m128i v) {
+      v = _mm_add_epi16(_mm_mullo_epi16(v, k16), src16);
+      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    };
+    for (; x + 4 <= x1; x += 4) {
+      __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+      __m128i out = _mm_packus_epi16(blend(_mm_unpacklo_epi8(px, zero)), blend(_mm_unpackhi_epi8(px, zero)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), out);
+    }
+#endif
+    for (; kLittleEndian && x + 4 <= x1; x += 4) {
+      U8x16 px;
+      std::memcpy(&px, row + x, sizeof px);
+      U8x8 lo = __builtin_shufflevector(px, px, 0, 1, 2, 3, 4, 5, 6, 7);
+      U8x8 hi = __builtin_shufflevector(px, px, 8, 9, 10, 11, 12, 13, 14, 15);
+      U8x8 blo = blend8(lo), bhi = blend8(hi);
+      U8x16 out = __builtin_shufflevector(blo, bhi, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+      std::memcpy(row + x, &out, sizeof out);
+    }
+    for (; x < x1; ++x) {
       uint32_t p = row[x];
       uint32_t pa = p >> 24, pr = (p >> 16) & 0xFF, pg = (p >> 8) & 0xFF, pb = p & 0xFF;
       uint32_t oa = div255(sa + pa * inv), orr = div255(sr + pr * inv), og = div255(sg + pg * inv),
@@ -238,7 +469,8 @@ void DrawListPainter::DrawSprite(const SpriteCommand& c) {
     src.w = std::max(1, src.w);
     src.h = std::max(1, src.h);
     bool whole = src.x == 0 && src.y == 0 && src.w == entry->width && src.h == entry->height;
-    Copy(renderer_, tex, whole ? nullptr : &src, c.rect.x, top, c.rect.width, c.rect.height);
+    Copy(tex, whole ? nullptr : &src, c.rect.x, top, c.rect.width, c.rect.height, !c.texture,
+         !c.texture && entry->opaque);
     return;
   }
   // Nine patches. In the picture a border is its share of the sprite's size
@@ -273,7 +505,7 @@ void DrawListPainter::DrawSprite(const SpriteCommand& c) {
       SDL_Rect src = Edges(sx[col], sy[row], sw, sh);
       src.w = std::max(1, src.w);
       src.h = std::max(1, src.h);
-      Copy(renderer_, tex, &src, dx[col], dy[row], dw, dh);
+      Copy(tex, &src, dx[col], dy[row], dw, dh, !c.texture, !c.texture && entry->opaque);
     }
   }
 }
@@ -360,7 +592,7 @@ void DrawListPainter::DrawText(const TextCommand& c) {
           SDL_SetTextureColorMod(e.texture, MulAlpha(255, c.multiply.r), MulAlpha(255, c.multiply.g),
                                  MulAlpha(255, c.multiply.b));
           SDL_SetTextureAlphaMod(e.texture, color.a);
-          Copy(renderer_, e.texture, nullptr, x, y, side, side);
+          Copy(e.texture, nullptr, x, y, side, side, true);
           ++stats_.sprites;
         } else {
           FillTopDown(x, y, side, side, color);

@@ -2,13 +2,17 @@
 // Turns a draw list into pixels on an SDL renderer whose output is the
 // logical screen (width x height pixels). Screen space is y up; SDL is y
 // down, and the flip happens here, once.
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/DrawList.h"
 #include "platform/render/SpriteCache.h"
 
 struct SDL_Renderer;
+struct SDL_Rect;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace sl::render {
 
@@ -30,6 +34,9 @@ class DrawListPainter {
   // faster than the renderer's general blend path.
   DrawListPainter(SDL_Renderer* renderer, SpriteCache& sprites, GlyphCache& glyphs, int width, int height,
                   SDL_Surface* surface = nullptr);
+  ~DrawListPainter();
+  DrawListPainter(const DrawListPainter&) = delete;
+  DrawListPainter& operator=(const DrawListPainter&) = delete;
 
   void Paint(const DrawList& list);
   const PaintStats& LastStats() const { return stats_; }
@@ -52,6 +59,41 @@ class DrawListPainter {
   void DrawSprite(const SpriteCommand& c);
   void DrawMesh(const MeshCommand& c);
   void DrawText(const TextCommand& c);
+  // A picture (or part of it, `src`) over `x, y, w, h`: sampled nearest at
+  // its own size, else stretched linearly. `stable`: the texture lives as
+  // long as the sprite cache's generation (a loaded picture), so its
+  // stretched copies may be kept; `opaque`: every pixel of it has alpha 255.
+  void Copy(SDL_Texture* t, const SDL_Rect* src, float x, float y, float w, float h, bool stable,
+            bool opaque = false);
+  // Stretching is most of a software frame's cost, and a picture is drawn
+  // at the same size frame after frame: such a stretch is made once, into a
+  // texture of its own, and later frames copy it at its own size. That is
+  // the very copy the software renderer makes for every stretch (stretch
+  // into a picture of the target size, then blend it in), so the pixels do
+  // not change. Used only when drawing in software, for copies that lie
+  // wholly inside the clip (a clipped stretch samples differently).
+  struct StretchKey {
+    SDL_Texture* texture;
+    int sx, sy, sw, sh, dw, dh;
+    bool operator==(const StretchKey&) const = default;
+  };
+  struct StretchKeyHash {
+    size_t operator()(const StretchKey& k) const;
+  };
+  struct Tinted {
+    uint8_t r, g, b;
+    SDL_Texture* texture;
+  };
+  struct Stretched {
+    SDL_Texture* texture = nullptr;  // null: seen once, not made yet
+    bool opaque = false;             // every pixel has alpha 255
+    uint64_t lastPaint = 0;
+    bool failed = false;             // could not be made: drawn directly
+    std::vector<Tinted> tinted;      // of an opaque one: its tinted pixels (null: could not be made)
+  };
+  SDL_Texture* StretchedCopy(SDL_Texture* t, const SDL_Rect& src, int w, int h, bool& opaque);
+  SDL_Texture* TintedCopy(Stretched& s, uint8_t r, uint8_t g, uint8_t b, int w, int h);
+  void ForgetStretches(bool all);
   // A render texture's pixels as a picture; null before it has any.
   const SpriteCache::Entry* TextureEntry(const RenderTexture& texture);
 
@@ -63,6 +105,10 @@ class DrawListPainter {
   int height_;
   std::vector<PixelRect> clips_;
   PaintStats stats_;
+  std::unordered_map<StretchKey, Stretched, StretchKeyHash> stretched_;
+  size_t stretchedPixels_ = 0;
+  uint64_t paints_ = 0;
+  uint64_t spriteGeneration_ = 0;
 };
 
 }  // namespace sl::render

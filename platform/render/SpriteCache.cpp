@@ -18,6 +18,28 @@
 namespace sl::render {
 namespace {
 
+// Whether every pixel of a loaded picture has alpha 255 (a picture without
+// an alpha channel or colour key always; others are looked at when they are
+// 32-bit, else taken as translucent). Drawing such a picture untinted is a
+// copy, not a blend.
+bool Opaque(SDL_Surface* s) {
+  if (SDL_HasColorKey(s)) return false;
+  if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format)) return !SDL_ISPIXELFORMAT_INDEXED(s->format->format);
+  if (s->format->BytesPerPixel != 4 || s->format->Amask == 0) return false;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  const uint32_t mask = s->format->Amask;
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                        static_cast<size_t>(y) * s->pitch);
+    uint32_t all = mask;
+    for (int x = 0; x < s->w; ++x) all &= row[x];
+    opaque = all == mask;
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return opaque;
+}
+
 bool HasExtension(const std::string& path) {
   size_t slash = path.find_last_of('/');
   size_t dot = path.find_last_of('.');
@@ -116,6 +138,7 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string contentRoot, float 
 SpriteCache::~SpriteCache() { Clear(); }
 
 void SpriteCache::Clear() {
+  ++generation_;
   for (auto& [path, entry] : entries_) {
     if (entry.texture) SDL_DestroyTexture(entry.texture);
   }
@@ -230,6 +253,16 @@ const SpriteCache::Entry& SpriteCache::Get(const std::string& assetPath) {
       if (!surface) Log::Warning("sprite does not read: " + file + ": " + IMG_GetError());
     }
     if (surface) {
+      entry.opaque = Opaque(surface);
+      if (entry.opaque && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        // An opaque picture in the frame's own format: copying it untinted
+        // is then a plain copy of rows instead of a conversion per pixel
+        // (the same pixels: nothing of it is blended).
+        if (SDL_Surface* same = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+          SDL_FreeSurface(surface);
+          surface = same;
+        }
+      }
       entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
       entry.width = surface->w;
       entry.height = surface->h;

@@ -28,6 +28,7 @@ class SpriteCache {
     SDL_Texture* texture = nullptr;  // null: no such picture
     int width = 0;
     int height = 0;
+    bool opaque = false;  // a loaded picture whose every pixel has alpha 255
   };
 
   // The largest SVG file read, and the largest side it may ask for.
@@ -61,6 +62,8 @@ class SpriteCache {
   size_t Size() const { return entries_.size(); }
   float PictureScale() const { return scale_; }
   void Clear();
+  // Counts the Clear()s: textures handed out before one may be gone.
+  uint64_t Generation() const { return generation_; }
 
  private:
   struct Uploaded {
@@ -70,6 +73,7 @@ class SpriteCache {
   SDL_Renderer* renderer_;
   std::string contentRoot_;
   float scale_;
+  uint64_t generation_ = 0;
   std::unordered_map<std::string, Entry> entries_;
   std::unordered_map<const void*, Uploaded> uploads_;
 };

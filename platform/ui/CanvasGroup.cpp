@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/scene/GameObject.h"
 #include "platform/ui/WidgetSettings.h"
@@ -10,9 +11,15 @@ namespace sl {
 
 namespace {
 // Walks the enabled groups from the object up, until one ignores its parents.
+// Every selectable asks this on every frame, and most objects on the way
+// up have no group: those are passed over by a comparison of types (the
+// class is final, so that is exact) rather than a cast per component.
 template <class F>
 void ForEachGroup(const GameObject& object, F&& fn) {
   for (const GameObject* o = &object; o; o = o->Parent()) {
+    const auto& all = o->Components();
+    if (std::none_of(all.begin(), all.end(), [](Component* c) { return typeid(*c) == typeid(CanvasGroup); }))
+      continue;
     bool stop = false;
     for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
       if (!g->Enabled()) continue;

@@ -14,7 +14,7 @@ namespace sl {
 
 class GameObject;
 
-class CanvasGroup : public Cloneable<CanvasGroup, Behaviour> {
+class CanvasGroup final : public Cloneable<CanvasGroup, Behaviour> {
  public:
   CanvasGroup() = default;
 

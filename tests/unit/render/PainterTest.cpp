@@ -366,5 +366,80 @@ TEST_F(Painter, InlineSpriteUsesItsPictureWhenShipped) {
   EXPECT_EQ(CountNear(frame, Rect(0, 250, 40, 50), kWhite, 10), 0);
 }
 
+// A picture whose alpha and colour change across it, with a fully
+// transparent rim: what stretching and blending can get subtly wrong.
+Color Translucent(int x, int row) {
+  if (x == 0 || row == 0) return Color::Rgba(0, 0, 0, 0);
+  return Color::Rgba(static_cast<uint8_t>(x * 20), static_cast<uint8_t>(255 - row * 20), 90,
+                     static_cast<uint8_t>(40 + (x * 13 + row * 7) % 216));
+}
+
+TEST_F(Painter, PicturesDrawnAgainLookExactlyAsTheFirstTime) {
+  // Later frames copy the stretches they kept; the pixels must not change,
+  // for any picture, tint, fade, slice or clip.
+  WritePicture(content.Path() / "Assets/GameResources/UIAtlas/soft.png", 12, 12, Translucent);
+  WritePicture(content.Path() / "Assets/GameResources/UIAtlas/solid.png", 8, 8, [](int x, int row) {
+    return Color::Rgba(static_cast<uint8_t>(x * 30), static_cast<uint8_t>(row * 30), 200, 255);
+  });
+  DrawList list;
+  list.Fill(Rect(0, 0, 200, 300), Color::Rgba(30, 60, 90, 255));
+  list.Fill(Rect(0, 100, 200, 120), Color::Rgba(250, 200, 10, 130));
+  SpriteCommand soft;
+  soft.sprite = "Assets/GameResources/UIAtlas/soft.png";
+  soft.rect = Rect(5, 5, 70, 53);
+  soft.color = kWhite;
+  list.Sprite(soft);
+  SpriteCommand tinted = soft;
+  tinted.rect = Rect(80, 5, 37, 90);
+  tinted.color = Color::Rgba(200, 120, 255, 170);
+  list.Sprite(tinted);
+  SpriteCommand sliced = soft;
+  sliced.rect = Rect(10, 110, 150, 100);
+  sliced.sliced = true;
+  sliced.borders = {3, 3, 3, 3};
+  list.Sprite(sliced);
+  SpriteCommand solid = soft;
+  solid.sprite = "Assets/GameResources/UIAtlas/solid.png";
+  solid.rect = Rect(120, 220, 8, 8);  // its own size
+  list.Sprite(solid);
+  solid.rect = Rect(130, 220, 60, 70);
+  list.Sprite(solid);
+  SpriteCommand tintedSolid = solid;  // an opaque picture tinted
+  tintedSolid.color = Color::Rgba(200, 150, 90, 255);
+  tintedSolid.rect = Rect(60, 150, 45, 55);
+  list.Sprite(tintedSolid);
+  SpriteCommand faded = solid;
+  faded.color = Color::Rgba(255, 255, 255, 100);
+  faded.rect = Rect(10, 220, 50, 40);
+  list.Sprite(faded);
+  list.PushClip(Rect(60, 215, 50, 30));  // cuts the next one
+  SpriteCommand cut = soft;
+  cut.rect = Rect(40, 210, 60, 60);
+  list.Sprite(cut);
+  list.PopClip();
+  SpriteCommand offScreen = sliced;  // partly off the screen
+  offScreen.rect = Rect(170, 250, 60, 80);
+  list.Sprite(offScreen);
+
+  const PixelBuffer first = Paint(list);
+  for (int frame = 2; frame <= 4; ++frame) {
+    const PixelBuffer again = Paint(list);
+    ASSERT_EQ(again.rgba, first.rgba) << "frame " << frame << " differs from the first";
+  }
+
+  // New pictures under the same names, after the cache of pictures was
+  // dropped: the stretches kept of the old ones are not used.
+  WritePicture(content.Path() / "Assets/GameResources/UIAtlas/soft.png", 12, 12,
+               [](int x, int row) { return Translucent(11 - x, 11 - row); });
+  renderer->Sprites().Clear();
+  const PixelBuffer changed = Paint(list);
+  auto fresh = Renderer::CreateOffscreen(renderer->Options());
+  ASSERT_NE(fresh, nullptr);
+  fresh->Draw(list);
+  EXPECT_NE(changed.rgba, first.rgba);
+  EXPECT_EQ(changed.rgba, fresh->CaptureFrame().rgba);
+  EXPECT_EQ(Paint(list).rgba, changed.rgba);
+}
+
 }  // namespace
 }  // namespace rendertest
