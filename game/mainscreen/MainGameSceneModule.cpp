@@ -22,6 +22,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SkeletonGraphic.h"
 #include "platform/ui/LayoutLoader.h"
 
 namespace game {
@@ -158,6 +159,10 @@ void MainGameSceneModule::FindRoots() {
   characterModel = first("CharacterModel");
   mainCamera = first("MainCamera");
   modelCamera = first("ModelCamera");
+  // The camera sees only what lies beside it: it sits with the performer.
+  if (!modelCamera.Get()) {
+    if (sl::GameObject* model = characterModel.Get()) modelCamera = model->FindChildRecursive("ModelCamera");
+  }
   clotherEff = first("ChangeClothesEff");
   levelUpEff = first("LevelUpEff");
   sceneFound_ = true;
@@ -333,9 +338,17 @@ void MainGameSceneModule::PrintScren(std::shared_ptr<sl::RenderTexture> renderTe
     } else {
       std::shared_ptr<sl::RenderTexture> before = camera->TargetTexture();
       camera->SetOrthographicSize(camerasize);
-      camera->SetPosition(camerapos_x, camerapos_y, camerapos_z);
+      // Model units to scene pixels, from the performer's feet.
+      const float k = camera->PixelsPerUnit() > 0 ? camera->PixelsPerUnit() : 1.f;
+      const sl::Vec2 feet = PerformerFeet().value_or(sl::Vec2{0.f, 0.f});
+      camera->SetPosition(feet.x + camerapos_x * k, feet.y + camerapos_y * k, camerapos_z);
       camera->SetTargetTexture(renderTexture);
+      // A covered stage hides the performer; the portrait is taken all the same.
+      sl::GameObject* model = characterModel.Get();
+      const bool hidden = model && !model->ActiveSelf();
+      if (hidden) model->SetActive(true);
       camera->Render();
+      if (hidden) model->SetActive(false);
       camera->SetTargetTexture(before);
     }
     if (!skinname.empty()) Equip("", "Expression");
@@ -348,6 +361,34 @@ void MainGameSceneModule::PrintScren(std::shared_ptr<sl::RenderTexture> renderTe
     return;
   }
   tasks->AddFrameTask(1, shoot, 1);
+}
+
+std::optional<sl::Vec2> MainGameSceneModule::PerformerFeet() const {
+  sl::GameObject* cameraObject = modelCamera.Get();
+  sl::GameObject* model = characterModel.Get();
+  sl::GameObject* space = cameraObject ? cameraObject->Parent() : nullptr;
+  if (!model || !space) return std::nullopt;
+  auto figures = model->GetComponentsInChildren<sl::SkeletonGraphic>(true);
+  if (figures.empty()) return std::nullopt;
+  const sl::SkeletonGraphic* figure = figures.front();
+  // The skeleton's root bone stands at the feet; before the skeleton is
+  // there, the bottom of the figure's rectangle does.
+  sl::Vec2 local{0.f, figure->Owner().Transform().GetRect().y};
+  if (const sl::SkeletonInstance* skeleton = figure->Instance()) {
+    auto bones = skeleton->BoneWorlds();
+    if (!bones.empty()) local = {bones.front().x * figure->Scale(), bones.front().y * figure->Scale()};
+  }
+  sl::Vec2 screen = figure->Owner().Transform().LocalPointToScreenPoint(local);
+  return space->Transform().ScreenPointToLocalPoint(screen);
+}
+
+bool MainGameSceneModule::HasPerformerPortrait() const {
+  sl::GameObject* cameraObject = modelCamera.Get();
+  if (!cameraObject || !cameraObject->GetComponent<sl::Camera>() || !characterModel.Get()) return false;
+  for (const sl::SkeletonGraphic* figure : characterModel.Get()->GetComponentsInChildren<sl::SkeletonGraphic>(true)) {
+    if (figure->HasFigure()) return true;
+  }
+  return false;
 }
 
 void MainGameSceneModule::ShowChangeClothesEff(int id) {

@@ -16,9 +16,12 @@
 // it is shown, and expression and animation changes are logged and skipped.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/shell/BaseModule.h"
+#include "game/tools/ToolsSeams.h"
+#include "platform/scene/Geometry.h"
 #include "platform/scene/WeakRef.h"
 
 namespace sl {
@@ -33,7 +36,7 @@ namespace game {
 class AddEffect;
 class PlayerProfile;
 
-class MainGameSceneModule : public BaseModule {
+class MainGameSceneModule : public BaseModule, public IPerformerPortrait {
  public:
   static constexpr const char* kSceneName = "RenWuChangJing";
   static constexpr const char* kSceneLoadFailLog = "main game scene load fail!";
@@ -77,8 +80,20 @@ class MainGameSceneModule : public BaseModule {
   void ChangeMainGameBG(const std::string& bgPath);
   void ChangeMainGameLightParticle(const std::string& materiaPath);
 
+  // The camera position is in the figure's own units: origin at the
+  // performer's feet, y up, the model camera's pixelsPerUnit scene pixels a
+  // unit. The camera sits beside the figure, so it sees the performer only.
   void PrintScren(std::shared_ptr<sl::RenderTexture> renderTexture, float camerapos_x, float camerapos_y,
                   float camerapos_z, float camerasize, const std::string& skinname);
+  // The performer's feet in the model camera's parent space (scene pixels);
+  // nothing without a camera or a figure.
+  std::optional<sl::Vec2> PerformerFeet() const;
+
+  bool HasPerformerPortrait() const override;
+  void PrintPerformerPortrait(std::shared_ptr<sl::RenderTexture> texture, float x, float y, float z, float size,
+                              const std::string& skinName) override {
+    PrintScren(std::move(texture), x, y, z, size, skinName);
+  }
   void ShowChangeClothesEff(int id);
   void ShowUpLevelEff(int uplevel);
 

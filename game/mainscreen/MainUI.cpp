@@ -46,6 +46,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LoopScrollRect.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/uimanager/UIManager.h"
@@ -196,6 +197,12 @@ void MainUI::Bind() {
     }
   }
   selfIconRenderTexture = std::make_shared<sl::RenderTexture>(w, h);
+  sl::GameObject* icon = root.Find(kSelfIcon);
+  if (auto* raw = icon ? icon->GetComponent<sl::RawImage>() : nullptr) {
+    raw->SetTexture(selfIconRenderTexture);
+  } else {
+    sl::Log::Warning(std::string("MainUI: \"") + kSelfIcon + "\" shows no texture; the portrait is not seen.");
+  }
 }
 
 void MainUI::RegisterUpgradeItems() {

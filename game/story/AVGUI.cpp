@@ -16,6 +16,7 @@
 #include "game/story/AVGUIModule.h"
 #include "game/story/BullChat.h"
 #include "game/tools/ToolsComponent.h"
+#include "game/tools/ToolsSeams.h"
 #include "game/ui/DialogParams.h"
 #include "game/ui/UIExtension.h"
 #include "game/ui/UIType.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "platform/scene/Scene.h"
 #include "platform/text/RichText.h"
@@ -357,6 +359,12 @@ void AVGUI::ShowLine(bool isSkip) {
     Show(selfNameBg, true);
     if (selfTalk) Show(&selfTalk->Owner(), true);
     Show(selfImage, true);
+    auto* tools = MainGame::Tools();
+    const std::string expression =
+        tools && talksNum < static_cast<int>(config->Expressions.size())
+            ? tools->GetExpressionSkinName(config->Expressions[static_cast<size_t>(talksNum)])
+            : std::string();
+    ShowSelfPortrait(expression);
     if (selfName) selfName->SetText(sl::text::EscapeRichText(AVGUIModule::PlayerName()));
     box = selfTalk;
   } else {
@@ -643,6 +651,33 @@ void AVGUI::avgEnd(const sl::GameEventArgs&) {
     UIExtension::OpenUIForm(*ui, UIType::MainUI);
     UIExtension::CloseUIForm(*ui, UIType::AVGUI);
   }
+}
+
+void AVGUI::ShowSelfPortrait(const std::string& skinName) {
+  auto* raw = selfImage ? selfImage->GetComponent<sl::RawImage>() : nullptr;
+  if (!raw) return;
+  ModuleComponent* modules = MainGame::Module();
+  IPerformerPortrait* portrait = modules ? modules->FindModule<IPerformerPortrait>() : nullptr;
+  if (!portrait || !portrait->HasPerformerPortrait()) {
+    // The flat look: a RawImage without a texture fills with its colour.
+    raw->SetTexture(nullptr);
+    if (selfImageFlatColor_) raw->SetColor(*selfImageFlatColor_);
+    if (!selfPortraitMissingLogged_) {
+      selfPortraitMissingLogged_ = true;
+      sl::Log::Warning("AVGUI: no performer is on the stage; the player's portrait stays plain.");
+    }
+    return;
+  }
+  if (!selfIconRenderTexture) {
+    sl::Vec2 size = selfImage->Transform().SizeDelta();
+    selfIconRenderTexture = std::make_shared<sl::RenderTexture>(size.x >= 1 ? static_cast<int>(size.x) : 256,
+                                                                size.y >= 1 ? static_cast<int>(size.y) : 256);
+  }
+  if (!selfImageFlatColor_) selfImageFlatColor_ = raw->GetColor();
+  // The portrait shows in its own colours.
+  raw->SetColor(sl::Color::White());
+  raw->SetTexture(selfIconRenderTexture);
+  portrait->PrintPerformerPortrait(selfIconRenderTexture, 0.f, 48.f, -10.f, 50.f, skinName);
 }
 
 void AVGUI::popAward() {

@@ -12,11 +12,14 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/ui/UGUIForm.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/Component.h"
+#include "platform/ui/Color.h"
 
 namespace sl {
 class Button;
@@ -82,6 +85,9 @@ class AVGUI : public sl::Cloneable<AVGUI, UGUIForm> {
   void ShowLine(bool isSkip);
   void typeWriteBegin();
   void popAward();
+  // The player's portrait in `selfImage`, wearing expression `skinName`;
+  // the flat look when no performer is on a loaded stage.
+  void ShowSelfPortrait(const std::string& skinName);
   void After(double seconds, std::function<void()> run);
   void FadeToAlpha(sl::CanvasGroup* group, float alpha, double duration, std::function<void()> action);
   void ShowOptions();
@@ -150,6 +156,9 @@ class AVGUI : public sl::Cloneable<AVGUI, UGUIForm> {
   // Bumped at every opening and closing: callbacks of an earlier opening
   // (a late picture load) see another serial and do nothing.
   int serial_ = 0;
+  std::shared_ptr<sl::RenderTexture> selfIconRenderTexture;
+  bool selfPortraitMissingLogged_ = false;
+  std::optional<sl::Color> selfImageFlatColor_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

@@ -5,6 +5,7 @@
 // the player profile, the form layer, the stamina manager and the clothes
 // module here; tests connect fakes.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,10 @@
 #include "game/data/IdType.h"
 #include "game/data/ToolsRows.h"
 #include "game/tools/CoinAmount.h"
+
+namespace sl {
+class RenderTexture;
+}
 
 namespace game {
 
@@ -58,6 +63,20 @@ class IRewardSkinUnlocker {
   // Unlocks clothes item `clothesId` without the new-clothes form and without
   // the effect, and keeps it; an item unlocked already is left alone.
   virtual void UnlockRewardSkin(int clothesId) = 0;
+};
+
+// Who renders the performer's portrait into a texture (the main scene is
+// one); the story finds it in the module registry for the speaker portrait.
+class IPerformerPortrait {
+ public:
+  virtual ~IPerformerPortrait() = default;
+  // Whether there is a performer on a loaded stage to render.
+  virtual bool HasPerformerPortrait() const = 0;
+  // Renders the performer once into `texture` one frame later, with the
+  // camera at (x, y, z) in the figure's own units (origin at its feet, y up),
+  // `size` half the height seen, wearing expression `skinName` (empty: none).
+  virtual void PrintPerformerPortrait(std::shared_ptr<sl::RenderTexture> texture, float x, float y, float z,
+                                      float size, const std::string& skinName) = 0;
 };
 
 // The player's integer attributes (PlayerProfile.GetIntValue).

@@ -9,6 +9,8 @@
 #include <fstream>
 
 #include "game/story/BullChat.h"
+#include "game/mainscreen/MainGameSceneModule.h"
+#include "platform/ui/RawImage.h"
 #include "platform/render/GlyphCache.h"
 #include "platform/render/Renderer.h"
 #include "tests/unit/render/RenderTestSupport.h"
@@ -409,6 +411,70 @@ TEST_F(StoryChapter, TheStoryPlayerDrawsSpeakerLineAndOptionsApartAndLegible) {
     EXPECT_GT(rendertest::CountNear(frame, label->Transform().WorldRect(), sl::text::Color::Rgba(c.r, c.g, c.b), 40), 150)
         << t->GetText();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// When the player speaks, the story shows her portrait, rendered from the
+// main scene's performer, in place of the plain panel.
+TEST_F(StoryChapter, ThePlayerSpeaksWithHerPortrait) {
+  rendertest::UseHeadlessDrivers();
+  sl::render::RendererOptions renderOptions;
+  renderOptions.contentRoot = (dir.path / "content").string();
+  auto renderer = sl::render::Renderer::CreateOffscreen(renderOptions);
+  ASSERT_NE(renderer, nullptr);
+  auto g = Boot(renderer.get());
+  g->Engine()->GoToAppointAVG(-1, -1, false);
+  ASSERT_TRUE(g->BeginStory());
+  ASSERT_TRUE(g->TapUntil([&] {
+    sl::GameObject* self = g->InStory("selfImage");
+    return self && self->ActiveInHierarchy();
+  }));
+  // Past the stamina toast; the line waits for a tap with the portrait up.
+  g->Seconds(3);
+  renderer->RenderFrame(*g->scene);
+  g->Step(3);
+  renderer->RenderFrame(*g->scene);
+  sl::render::PixelBuffer frame = renderer->CaptureFrame();
+  if (const char* shots = std::getenv("SL_RENDER_SHOTS")) {
+    fs::create_directories(shots);
+    renderer->SaveScreenshot((fs::path(shots) / "AVGUI-SelfPortrait.png").string());
+  }
+  sl::GameObject* self = g->InStory("selfImage");
+  const sl::Rect r = self->Transform().WorldRect();
+  const int area = static_cast<int>(r.width * r.height);
+  using sl::text::Color;
+  const int face = rendertest::CountNear(frame, r, Color(0xFF, 0xF4, 0xEE, 0xFF), 24);
+  const int flat = rendertest::CountNear(frame, r, Color(0xF0, 0xC8, 0xB8, 0xFF), 6);
+  EXPECT_GT(face, area / 200) << rendertest::Describe(frame.AtScreen(r.x + r.width / 2, r.y + r.height * 0.8f));
+  EXPECT_LT(flat, area / 2) << "the plain panel";
+  auto* raw = self->GetComponent<sl::RawImage>();
+  ASSERT_NE(raw, nullptr);
+  ASSERT_NE(raw->Texture(), nullptr);
+  EXPECT_GE(raw->Texture()->RenderCount(), 1);
+  EXPECT_FLOAT_EQ(raw->Texture()->LastOrthographicSize(), 50.f);
+
+  // Without a performer on the stage the player speaks from the plain panel,
+  // logged once.
+  game::MainGameSceneModule* stage = g->Stage();
+  ASSERT_NE(stage, nullptr);
+  ASSERT_NE(stage->CharacterModel(), nullptr);
+  g->scene->Destroy(stage->CharacterModel());
+  g->Step(2);
+  sl::Log::SetCaptureEnabled(true);
+  sl::Log::ClearCaptured();
+  ASSERT_TRUE(g->TapUntil([&] { return !g->Options().empty(); }));
+  g->driver->Click(g->Options()[0]);  // the player sings: she speaks again
+  ASSERT_TRUE(g->TapUntil([&] { return self->ActiveInHierarchy(); }));
+  g->Step(3);
+  EXPECT_EQ(raw->Texture(), nullptr);
+  EXPECT_EQ(raw->GetColor().ToColor32().r, 0xF0) << "the plain panel's own colour";
+  int logged = 0;
+  for (const auto& m : sl::Log::Captured()) logged += m.text.find("the player's portrait stays plain") != std::string::npos;
+  EXPECT_EQ(logged, 1);
+  sl::Log::SetCaptureEnabled(false);
 }
 
 }  // namespace

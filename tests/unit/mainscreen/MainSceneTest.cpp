@@ -211,7 +211,8 @@ TEST_F(MainScreenTest, APortraitWithAnExpressionLeavesThePerformerAsItWas) {
   s->Step(3);
   EXPECT_EQ(texture->RenderCount(), 1);
   EXPECT_FLOAT_EQ(texture->LastOrthographicSize(), 50.f);
-  EXPECT_FLOAT_EQ(texture->LastY(), 48.f);
+  ASSERT_TRUE(stage->PerformerFeet().has_value());
+  EXPECT_FLOAT_EQ(texture->LastY(), stage->PerformerFeet()->y + 48.f * camera->PixelsPerUnit());
   EXPECT_EQ(camera->TargetTexture(), before) << "the camera gets its own target back";
   EXPECT_FLOAT_EQ(camera->OrthographicSize(), 50.f) << "and keeps the new size";
   EXPECT_EQ(performer.equips.back(), (std::pair<std::string, std::string>{"", "Expression"}));

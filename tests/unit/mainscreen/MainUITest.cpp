@@ -85,10 +85,18 @@ TEST_F(MainScreenTest, AReturningPlayerSeesTheMainFormWithTheirOwnValuesOverTheS
   EXPECT_FALSE(Active(stage->LevelUpEffRoot()));
   EXPECT_TRUE(stage->PerformerDressed());
 
-  // The portrait was taken with the model camera at (0, 48, -10), size 20.
+  // The portrait was taken with the model camera at (0, 48, -10), size 20:
+  // 48 of the figure's units above its feet, the camera beside the figure.
   ASSERT_NE(main->SelfIconRenderTexture(), nullptr);
   EXPECT_GE(main->SelfIconRenderTexture()->RenderCount(), 1);
-  EXPECT_FLOAT_EQ(main->SelfIconRenderTexture()->LastY(), 48.f);
+  ASSERT_NE(stage->ModelCamera(), nullptr);
+  EXPECT_EQ(stage->ModelCamera()->Parent(), stage->CharacterModel());
+  auto feet = stage->PerformerFeet();
+  ASSERT_TRUE(feet.has_value());
+  const float k = stage->ModelCamera()->GetComponent<sl::Camera>()->PixelsPerUnit();
+  EXPECT_GT(k, 1.f);
+  EXPECT_FLOAT_EQ(main->SelfIconRenderTexture()->LastX(), feet->x);
+  EXPECT_FLOAT_EQ(main->SelfIconRenderTexture()->LastY(), feet->y + 48.f * k);
   EXPECT_FLOAT_EQ(main->SelfIconRenderTexture()->LastZ(), -10.f);
   EXPECT_FLOAT_EQ(main->SelfIconRenderTexture()->LastOrthographicSize(), 20.f);
 
@@ -396,6 +404,25 @@ TEST_F(MainScreenTest, TheMainFormIsDrawnOverTheStage) {
       << rendertest::Describe(frame.AtScreen(460, 1130));
   EXPECT_GT(rendertest::CountNear(frame, sl::Rect{30, 20, 120, 40}, Color(0xF6, 0xC6, 0x4A, 0xFF), 20), 2000)
       << "the bottom buttons: " << rendertest::Describe(frame.AtScreen(90, 40));
+
+  // The player icon shows the performer's portrait, taken now that a
+  // renderer draws: her face and hair, and none of the stage's wall.
+  s->Main()->RefreshSelfIcon();
+  s->Step(3);
+  renderer->RenderFrame(*s->scene);
+  frame = renderer->CaptureFrame();
+  if (const char* shots = std::getenv("SL_RENDER_SHOTS")) {
+    renderer->SaveScreenshot((fs::path(shots) / "MainScreen-Portrait.png").string());
+  }
+  sl::GameObject* icon = s->Main()->Owner().Find(MainUI::kSelfIcon);
+  ASSERT_NE(icon, nullptr);
+  const sl::Rect iconRect = icon->Transform().WorldRect();
+  ASSERT_EQ(s->Main()->SelfIconRenderTexture()->Width(), static_cast<int>(iconRect.width));
+  const int area = static_cast<int>(iconRect.width * iconRect.height);
+  const int skin = rendertest::CountNear(frame, iconRect, Color(0xFF, 0xF4, 0xEE, 0xFF), 24);
+  const int wall = rendertest::CountNear(frame, iconRect, Color(0xF6, 0xE6, 0xEE, 0xFF), 6);
+  EXPECT_GT(skin, area / 20) << "the face: " << rendertest::Describe(frame.AtScreen(iconRect.x + iconRect.width / 2, iconRect.y + iconRect.height / 2));
+  EXPECT_LT(wall, area / 50) << "the stage's wall is not in the portrait";
 }
 
 }  // namespace
