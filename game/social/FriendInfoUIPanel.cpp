@@ -1,6 +1,6 @@
 #include "game/social/FriendInfoUIPanel.h"
 
-#include <charconv>
+#include <optional>
 #include <memory>
 
 #include "game/data/IdType.h"
@@ -19,6 +19,7 @@
 #include "game/social/SocialUIKit.h"
 #include "game/ui/UIExtension.h"
 #include "platform/core/Log.h"
+#include "platform/core/NumberText.h"
 #include "platform/core/Utf8.h"
 #include "platform/framework/EventPool.h"
 #include "platform/scene/GameObject.h"
@@ -308,14 +309,9 @@ FriendInfoUIPanel::SearchAsk FriendInfoUIPanel::ReadSearch(const std::string& te
   const std::string_view t = sl::utf8::Trim(text);
   if (t.empty()) return ask;
   ask.any = true;
-  int value = 0;
-  const char* first = t.data();
-  const char* last = t.data() + t.size();
-  if (*first == '+') ++first;
-  auto [ptr, ec] = std::from_chars(first, last, value);
-  if (ec == std::errc() && ptr == last && first != last) {
+  if (const std::optional<int> id = sl::ParseInt(t)) {
     ask.byId = true;
-    ask.id = value;
+    ask.id = *id;
   } else {
     ask.name = std::string(t);
   }

@@ -1,11 +1,12 @@
 #include "game/story/AvgTalkCell.h"
 
-#include <charconv>
+#include <optional>
 
 #include "game/shell/MainGame.h"
 #include "game/shell/ModuleComponent.h"
 #include "game/story/AVGUIModule.h"
 #include "game/tools/ToolsComponent.h"
+#include "platform/core/NumberText.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/text/RichText.h"
@@ -16,11 +17,10 @@ namespace game {
 
 std::string AvgTalkCell::NameOf(const std::string& name, bool isChoice) {
   if (isChoice) return sl::text::EscapeRichText(name) + " 的选择";
-  int code = 0;
-  auto [p, ec] = std::from_chars(name.data(), name.data() + name.size(), code);
-  if (ec != std::errc() || p != name.data() + name.size()) return sl::text::EscapeRichText(name);
+  const std::optional<int> code = sl::ParseInt(name);
+  if (!code) return sl::text::EscapeRichText(name);
   auto* tools = MainGame::Tools();
-  return AVGUIModule::WithPlayerName(tools ? tools->GetNpcNameByNpcType(code) : std::string());
+  return AVGUIModule::WithPlayerName(tools ? tools->GetNpcNameByNpcType(*code) : std::string());
 }
 
 void AvgTalkCell::ScrollCellIndex(int idx) {

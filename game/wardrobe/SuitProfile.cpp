@@ -1,6 +1,6 @@
 #include "game/wardrobe/SuitProfile.h"
 
-#include <charconv>
+#include <optional>
 #include <cmath>
 #include <vector>
 
@@ -8,6 +8,7 @@
 #include "game/shell/MainGame.h"
 #include "game/wardrobe/WardrobeText.h"
 #include "platform/core/Log.h"
+#include "platform/core/NumberText.h"
 
 namespace game {
 namespace {
@@ -64,13 +65,12 @@ float SuitProfile::GetSuitItemAddCoinByType(IdType type) const {
     auto item = ItemOf(name);
     if (!item || *item != type) continue;
     // Written as whole hundredths; a decimal one from an older save still reads.
-    double percent = 0.0;
-    auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), percent);
-    if (value.empty() || ec != std::errc() || p != value.data() + value.size() || !std::isfinite(percent)) {
+    const std::optional<double> percent = sl::ParseDouble(value);
+    if (!percent) {
       sl::Log::Warning("SuitItemAddCoin: the bonus of " + name + " does not read: " + value);
       continue;
     }
-    return static_cast<float>(percent / 100.0);
+    return static_cast<float>(*percent / 100.0);
   }
   return 0.0f;
 }
