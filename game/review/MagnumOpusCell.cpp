@@ -205,12 +205,12 @@ void MagnumOpusCell::BuildTree() {
   tree->SetName("Tree " + std::to_string(ScheduleId));
   tree->SetActive(true);
   tree->Transform().SetSizeDelta({kTreeWidth, l});
-  EndingTree::Spec spec;
-  spec.firstId = ScheduleId;
-  spec.sectionType = SecType::schedule;
-  spec.mainPlot = false;
-  spec.sectionPrefix = "通告小节";
-  EndingTree::Nodes nodes = EndingTree::Build(*row, *tree, m_SecCell, reviewPointCell, spec);
+  EndingTree::TreeKind kind;
+  kind.firstId = ScheduleId;
+  kind.sectionType = SecType::schedule;
+  kind.mainPlot = false;
+  kind.sectionPrefix = "通告小节";
+  EndingTree::Nodes nodes = EndingTree::Build(*row, *tree, m_SecCell, reviewPointCell, kind);
   TreeData td;
   td.tree = tree;
   td.allSecCells = nodes.sections;

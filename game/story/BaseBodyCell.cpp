@@ -44,12 +44,12 @@ void BaseBodyCell::OnInit() {
                    "; its map is not drawn.");
     return;
   }
-  EndingTree::Spec spec;
-  spec.firstId = plotId;
-  spec.sectionType = SecType::Sec;
-  spec.mainPlot = true;
-  spec.sectionPrefix = "主线小节";
-  EndingTree::Nodes nodes = EndingTree::Build(*coordinatePrototype, *m_Content, m_SecCell, ReviewPointCell_, spec);
+  EndingTree::TreeKind kind;
+  kind.firstId = plotId;
+  kind.sectionType = SecType::Sec;
+  kind.mainPlot = true;
+  kind.sectionPrefix = "主线小节";
+  EndingTree::Nodes nodes = EndingTree::Build(*coordinatePrototype, *m_Content, m_SecCell, ReviewPointCell_, kind);
   allSecCells = nodes.sections;
   allReviewPoints = nodes.points;
   for (ReviewPointCell* p : allReviewPoints) {

@@ -23,7 +23,7 @@ sl::GameObject* Copy(sl::GameObject* tmpl, sl::GameObject& parent, const std::st
 }  // namespace
 
 EndingTree::Nodes EndingTree::Build(const CoordinatePrototype& row, sl::GameObject& parent, sl::GameObject* secTemplate,
-                                    sl::GameObject* pointTemplate, const Spec& spec) {
+                                    sl::GameObject* pointTemplate, const TreeKind& kind) {
   Nodes nodes;
   const std::string where = "Coordinate row " + std::to_string(row.Id());
   if (secTemplate) {
@@ -35,13 +35,13 @@ EndingTree::Nodes EndingTree::Build(const CoordinatePrototype& row, sl::GameObje
         sl::Log::Error("EndingTree: " + where + ": " + e.what() + "; the node is left out.");
         continue;
       }
-      sl::GameObject* go = Copy(secTemplate, parent, spec.sectionPrefix + std::to_string(n.SectionId), n.X, n.Y);
+      sl::GameObject* go = Copy(secTemplate, parent, kind.sectionPrefix + std::to_string(n.SectionId), n.X, n.Y);
       if (!go) continue;
       SecCell* cell = go->GetComponent<SecCell>();
       if (!cell) cell = go->AddComponent<SecCell>();
-      cell->FirstId = spec.firstId;
+      cell->FirstId = kind.firstId;
       cell->SecondId = n.SectionId;
-      cell->type = spec.sectionType;
+      cell->type = kind.sectionType;
       cell->OnInit();
       nodes.sections.push_back(cell);
     }
@@ -68,7 +68,7 @@ EndingTree::Nodes EndingTree::Build(const CoordinatePrototype& row, sl::GameObje
       cell->pointId = m.PointIds;
       cell->tips = m.Tip;
       cell->bIsChoise = choice;
-      cell->bIsMainPlot = spec.mainPlot;
+      cell->bIsMainPlot = kind.mainPlot;
       cell->width = choice ? m.Width : ReviewPointCell::kDefaultWidth;
       cell->OnInit();
       nodes.points.push_back(cell);

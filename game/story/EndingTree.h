@@ -25,7 +25,7 @@ class EndingTree {
     std::vector<SecCell*> sections;
     std::vector<ReviewPointCell*> points;
   };
-  struct Spec {
+  struct TreeKind {
     int firstId = 0;         // plot id or schedule id
     SecType sectionType = SecType::Sec;
     bool mainPlot = true;    // markers lit by story points, else by paid-out schedule points
@@ -35,7 +35,7 @@ class EndingTree {
   // Copies the templates under `parent` and calls OnInit on every node; the
   // caller refreshes them. Returns what was placed.
   static Nodes Build(const CoordinatePrototype& row, sl::GameObject& parent, sl::GameObject* secTemplate,
-                     sl::GameObject* pointTemplate, const Spec& spec);
+                     sl::GameObject* pointTemplate, const TreeKind& kind);
 };
 
 }  // namespace game

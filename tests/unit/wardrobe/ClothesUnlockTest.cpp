@@ -20,8 +20,8 @@ bool Unlocked(const WardrobeRig& w, int id) { return w.clothes->CheckUnlockSkin(
 // Two favour rows beside the shipped table, which has none: the
 // celebrity's (NPC type 4, live-room favour level) and another NPC's.
 constexpr const char* kFavourRows =
-    "\t81\tSpecial\tteshu_haogan_mu\t2002|4|2002|3\t3\t0\tClothesUI/Lock\tClothesUI/Special_01\t穆老师的礼物\t703\n"
-    "\t82\tSpecial\tteshu_haogan_zhou\t2001|6|2002|20\t4\t0\tClothesUI/Lock\tClothesUI/Special_02\t周导的礼物\t704\n";
+    "\t81\tSpecial\tteshu_haogan_mu\t2002|4|2002|3\t3\t0\tClothesUI/Lock\tClothesUI/Teshu_01\t穆老师的礼物\t703\n"
+    "\t82\tSpecial\tteshu_haogan_zhou\t2001|6|2002|20\t4\t0\tClothesUI/Lock\tClothesUI/Teshu_02\t周导的礼物\t704\n";
 
 class WithFavourRows : public WardrobeRig {
  public:
