@@ -7,7 +7,7 @@
 #             the base;
 #   boot      the composition root: it registers every module, record, form
 #             and cell type, so it alone may know every area.
-set(SL_GAME_BASE_AREAS shell data tools server ui uikit reddot sound guide stamina services)
+set(SL_GAME_BASE_AREAS shell data tools server ui uikit reddot guide stamina services)
 set(SL_GAME_ROOT_AREA boot)
 
 # Run as a script: cmake -DGAME_DIR=<dir> -P GameLayers.cmake [-DSTAMP=<file>]

@@ -2,7 +2,7 @@
 
 #include "game/boot/BootServices.h"
 #include "game/shell/MainGame.h"
-#include "game/stamina/StaminaManager.h"
+#include "game/tools/StaminaManager.h"
 
 namespace game {
 

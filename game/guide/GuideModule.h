@@ -9,7 +9,7 @@
 // registered through UIExtension first asks it to close the step on screen,
 // which is how a click on the highlighted element ends the step.
 #include "game/shell/BaseModule.h"
-#include "platform/framework/GameEventArgs.h"
+#include "game/ui/GuideSteps.h"
 
 namespace sl {
 class UIManager;
@@ -20,10 +20,7 @@ namespace game {
 class GuidePrototype;
 class PlayerProfile;
 
-// Asks every open form to offer its guide targets again.
-class GuideInitEventArgs final : public sl::GameEvent<GuideInitEventArgs> {};
-
-class GuideModule : public BaseModule {
+class GuideModule : public BaseModule, public IGuideSteps {
  public:
   GuideModule() = default;
   ~GuideModule() override;
@@ -32,13 +29,14 @@ class GuideModule : public BaseModule {
   void Release() override;
 
   // Opens step `id` when it is the next step and no step is on screen.
-  virtual bool ShowGuide(int id);
+  bool ShowGuide(int id) override;
   // Closes the step on screen when its condition holds.
   virtual void CloseGuide();
   // Whether the condition of the step on screen holds.
   bool checkedCodition() const;
   // The Guide row whose id is CurrentGuideId + 1, or null.
   virtual const GuidePrototype* GetGuidePrototype() const;
+  bool HasCurrentStep() const override { return GetGuidePrototype() != nullptr; }
 
   // The serial id of the open (or opening) step form; 0 when none.
   int CurrentGuideUIId() const { return currentGuideUIId; }

@@ -26,7 +26,7 @@
 #include "game/shell/MainGame.h"
 #include "game/shell/ModuleComponent.h"
 #include "game/shell/TaskComponent.h"
-#include "game/sound/SoundExtension.h"
+#include "game/shell/SoundExtension.h"
 #include "game/tools/ToolsComponent.h"
 #include "game/ui/UIEvents.h"
 #include "game/ui/UIExtension.h"

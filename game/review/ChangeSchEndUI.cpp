@@ -6,7 +6,7 @@
 #include "game/schedule/ScheduleProfile.h"
 #include "game/shell/MainGame.h"
 #include "game/shell/TaskComponent.h"
-#include "game/stamina/StaminaManager.h"
+#include "game/tools/StaminaManager.h"
 #include "game/ui/DialogParams.h"
 #include "game/ui/UIExtension.h"
 #include "platform/core/Log.h"

@@ -13,7 +13,7 @@
 #include "game/shell/AssetUtility.h"
 #include "game/shell/MainGame.h"
 #include "game/shell/TaskComponent.h"
-#include "game/sound/SoundExtension.h"
+#include "game/shell/SoundExtension.h"
 #include "game/tasks/TaskEvents.h"
 #include "game/tasks/TaskProfile.h"
 #include "game/tools/ToolsComponent.h"

@@ -12,7 +12,7 @@
 #include "game/schedule/ScheduleEvents.h"
 #include "game/services/AdModule.h"
 #include "game/services/RewardAdData.h"
-#include "game/stamina/StaminaManager.h"
+#include "game/tools/StaminaManager.h"
 #include "game/ui/UIType.h"
 #include "platform/core/Format.h"
 #include "game/data/ScheduleRows.h"

@@ -12,7 +12,7 @@
 #include "game/shell/MainGame.h"
 #include "game/shell/MainGamePlatform.h"
 #include "game/shell/ModuleComponent.h"
-#include "game/sound/SoundExtension.h"
+#include "game/shell/SoundExtension.h"
 #include "game/ui/UIExtension.h"
 #include "platform/core/Utf8.h"
 #include "platform/core/Log.h"

@@ -13,7 +13,7 @@
 #include "game/shell/MainGame.h"
 #include "game/shell/ModuleComponent.h"
 #include "game/shell/TimeComponent.h"
-#include "game/stamina/StaminaManager.h"
+#include "game/tools/StaminaManager.h"
 #include "game/ui/UIExtension.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"

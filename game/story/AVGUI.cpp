@@ -11,7 +11,7 @@
 #include "game/shell/AssetUtility.h"
 #include "game/shell/MainGame.h"
 #include "game/shell/ModuleComponent.h"
-#include "game/sound/SoundExtension.h"
+#include "game/shell/SoundExtension.h"
 #include "game/story/AVGEvents.h"
 #include "game/story/AVGUIModule.h"
 #include "game/story/BullChat.h"

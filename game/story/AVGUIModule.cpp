@@ -14,7 +14,7 @@
 #include "game/server/GetSvrDataComponent.h"
 #include "game/shell/MainGame.h"
 #include "game/shell/ModuleComponent.h"
-#include "game/stamina/StaminaManager.h"
+#include "game/tools/StaminaManager.h"
 #include "game/story/AVGEvents.h"
 #include "game/story/AVGProfile.h"
 #include "game/story/PlotPropsBPProfile.h"

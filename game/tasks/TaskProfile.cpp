@@ -11,7 +11,7 @@
 #include "game/reddot/RedDotEvents.h"
 #include "game/server/GetSvrDataComponent.h"
 #include "game/shell/MainGame.h"
-#include "game/stamina/StaminaManager.h"
+#include "game/tools/StaminaManager.h"
 #include "game/story/AVGProfile.h"
 #include "game/tasks/GameTaskComponent.h"
 #include "game/tasks/TaskEvents.h"

@@ -7,7 +7,7 @@
 #include "game/server/GetSvrDataComponent.h"
 #include "game/shell/MainGame.h"
 #include "game/shell/ModuleComponent.h"
-#include "game/stamina/StaminaManager.h"
+#include "game/tools/StaminaManager.h"
 #include "platform/core/Log.h"
 
 namespace game {

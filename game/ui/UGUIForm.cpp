@@ -9,10 +9,10 @@
 #include "game/server/GetSvrDataComponent.h"
 #include "game/shell/MainGame.h"
 #include "game/shell/ModuleComponent.h"
-#include "game/sound/SoundExtension.h"
+#include "game/shell/SoundExtension.h"
 #include "game/ui/RedDotWidget.h"
 #include "game/ui/UIExtension.h"
-#include "game/guide/GuideModule.h"
+#include "game/ui/GuideSteps.h"
 #include "game/uikit/GuideTarget.h"
 #include "platform/framework/EventPool.h"
 #include "platform/scene/Screen.h"
@@ -35,9 +35,9 @@ UGUIForm::~UGUIForm() { UnsubscribeBaseEvents(); }
 
 namespace {
 
-GuideModule* Guide() {
+IGuideSteps* Guide() {
   auto* modules = MainGame::Module();
-  return modules ? modules->GetModule<GuideModule>() : nullptr;
+  return modules ? modules->FindModule<IGuideSteps>() : nullptr;
 }
 
 // The player's IsFirstInGame, 0 while no player record is there.
@@ -101,8 +101,8 @@ void UGUIForm::UnsubscribeBaseEvents() {
 }
 
 void UGUIForm::OfferGuideTargetsForNextStep() {
-  GuideModule* guide = Guide();
-  if (!guide || !guide->GetGuidePrototype()) return;
+  IGuideSteps* guide = Guide();
+  if (!guide || !guide->HasCurrentStep()) return;
   sl::Log::Info("CurrentGuideId");
   // The targets as they are now: one that came on screen since the form
   // opened (a strip cell unlocked by an earlier step) must be found, or the
@@ -122,7 +122,7 @@ void UGUIForm::checkGuide() {
   guideTargets.clear();
   for (GuideTarget* t : Owner().GetComponentsInChildren<GuideTarget>(false)) guideTargets.emplace_back(t);
   if (guideTargets.empty() || IsFirstInGame() == 0) return;
-  GuideModule* guide = Guide();
+  IGuideSteps* guide = Guide();
   if (!guide) return;
   // Every target is offered, whatever the module answers for each.
   for (const auto& target : guideTargets) {

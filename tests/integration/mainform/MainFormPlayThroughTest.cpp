@@ -40,7 +40,7 @@
 #include "game/shell/MainGame.h"
 #include "game/shell/MainGamePlatform.h"
 #include "game/shell/ModuleComponent.h"
-#include "game/stamina/StaminaManager.h"
+#include "game/tools/StaminaManager.h"
 #include "game/tools/CoinAmount.h"
 #include "game/tools/ToolsComponent.h"
 #include "game/ui/UGUIForm.h"

@@ -12,7 +12,7 @@
 #include "game/shell/MainGamePlatform.h"
 #include "game/shell/ModuleComponent.h"
 #include "game/stamina/AddStaminaUI.h"
-#include "game/stamina/StaminaManager.h"
+#include "game/tools/StaminaManager.h"
 #include "game/ui/UIEvents.h"
 #include "platform/core/DateTime.h"
 

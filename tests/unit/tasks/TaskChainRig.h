@@ -17,7 +17,7 @@
 #include "game/schedule/NPCFavorProfile.h"
 #include "game/shell/AssetUtility.h"
 #include "game/stamina/AddStaminaUI.h"
-#include "game/stamina/StaminaManager.h"
+#include "game/tools/StaminaManager.h"
 #include "game/story/AVGProfile.h"
 #include "game/tasks/GameTaskComponent.h"
 #include "game/tasks/TaskProfile.h"

@@ -1,9 +1,9 @@
-#include "game/sound/GameSoundGroups.h"
+#include "game/shell/GameSoundGroups.h"
 
 #include <cmath>
 #include <string>
 
-#include "game/sound/SoundExtension.h"
+#include "game/shell/SoundExtension.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"

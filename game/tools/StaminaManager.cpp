@@ -1,4 +1,4 @@
-#include "game/stamina/StaminaManager.h"
+#include "game/tools/StaminaManager.h"
 
 #include <any>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "game/sound/SoundExtension.h"
+#include "game/shell/SoundExtension.h"
 
 #include <cmath>
 #include <utility>
