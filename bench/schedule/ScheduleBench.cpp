@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/support/BootedGame.h"
 #include "game/boot/GameSetup.h"
 #include "game/boot/ProcedureBase.h"
 #include "game/data/PlayerProfile.h"
@@ -48,79 +49,17 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr double kFrame = 1.0 / 60.0;
+using benchsupport::kFrame;
 
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "sl_bench_schedule_XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::filesystem::path path_;
+struct TempDir : benchsupport::TempDir {
+  TempDir() : benchsupport::TempDir("sl_bench_schedule_") {}
 };
 
-// The game of a new player, booted until the prologue's story form is up.
-class Game {
+class Game : public benchsupport::BootedGame {
  public:
-  explicit Game(const TempDir& dir) {
-    gameserver::GameServerOptions o;
-    o.databasePath = (dir.path_ / "gameserver.db").string();
-    server_ = std::make_unique<gameserver::GameServer>(o);
-    const int port = server_->Start("127.0.0.1", 0);
-    if (port <= 0) throw std::runtime_error("no local game server");
-    const auto data = dir.path_ / "player";
-    std::filesystem::create_directories(data);
-    sl::RuntimeOptions options;
-    options.fixedDelta = kFrame;
-    time_ = std::make_shared<sl::ManualTimeSource>(0.0, 1767225600000LL);
-    options.monotonic = time_;
-    options.wall = time_;
-    runtime_ = std::make_unique<sl::Runtime>(options);
-    sl::FrameworkOptions framework;
-    framework.settingsPath = (data / "settings.json").string();
-    framework.resources.contentRoot = std::string(SL_SOURCE_DIR) + "/content";
-    sl::InstallFramework(*runtime_, framework);
-    runtime_->Emplace<sl::Screen>(720, 1280);
-    auto& scene = runtime_->Emplace<sl::Scene>(*runtime_);
-    runtime_->Emplace<sl::UIInput>(*runtime_, scene);
-    runtime_->Emplace<sl::KeyValueStore>(*runtime_, (data / "playerdata.db").string());
-    runtime_->Emplace<sl::WebRequestManager>(*runtime_);
-    game::GameSetupOptions setup;
-    setup.dataDirectory = data.string();
-    game::GameSetup::Install(*runtime_, setup);
-    auto* platform = game::MainGame::Resolve<game::MainGamePlatform>();
-    platform->SetServerUrl(platform->Platform, "http://127.0.0.1:" + std::to_string(port) + "/");
-    game::PlatformUtil::ResetCache();
-    platform->IsShowLoginUI = false;
-    platform->IsUseSDK = false;
-    game::GameSetup::Start(*runtime_, setup);
-    for (int i = 0; i < 20000 && !InMainGame(); ++i) Step();
-    if (!InMainGame()) throw std::runtime_error("the game did not reach the main game");
-    Step(120);
-  }
-  ~Game() {
-    game::GameSetup::Shutdown(*runtime_);
-    server_->Stop();
-  }
-  bool InMainGame() const {
-    auto* procedures = game::MainGame::Procedure();
-    auto* p = procedures ? dynamic_cast<game::ProcedureBase*>(procedures->CurrentProcedure()) : nullptr;
-    return p && p->ShortName() == "ProcedureMainGame";
-  }
-  void Step(int n = 1) {
-    for (int i = 0; i < n; ++i) {
-      time_->Advance(kFrame);
-      runtime_->Step();
-      if (i % 16 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
+  using BootedGame::BootedGame;
   game::ScheduleModule* Schedules() const { return game::MainGame::Module()->GetModule<game::ScheduleModule>(); }
   game::ScheduleProfile* Pool() const {
     return game::MainGame::GetSvrData()->Get<game::ScheduleProfile>(game::UserDataType::ScheduleProfile);
@@ -140,10 +79,6 @@ class Game {
     }
   }
 
- private:
-  std::unique_ptr<gameserver::GameServer> server_;
-  std::shared_ptr<sl::ManualTimeSource> time_;
-  std::unique_ptr<sl::Runtime> runtime_;
 };
 
 constexpr int kCommercial = 90135001;
