@@ -9,7 +9,8 @@
 //                   against it and against a 40 ms goal
 //   MainFormLogic   one frame's logic with the main form open / its drawing,
 //                   and / the 16.7 ms of a 60 Hz frame
-//   MainFormDraw    drawing that frame off-screen / its logic, and / 16.7 ms
+//   MainFormDraw    drawing that frame off-screen / its logic, and / 16.7 ms;
+//                   painted_share: how much of the screen it painted again
 //   Request         one request on a kept-alive connection / a bare loopback
 //                   round trip of the same bytes; idle wake-ups per second
 //   Exit            last frame to everything stopped / one 60 Hz frame
@@ -402,7 +403,7 @@ MainForm& TheMainForm() {
 // all of them would make the run fifty times longer for the same figure.
 void MainFormFrames(benchmark::State& state, bool draw) {
   MainForm& form = TheMainForm();
-  double logicTotal = 0, drawTotal = 0;
+  double logicTotal = 0, drawTotal = 0, paintedTotal = 0;
   long long frames = 0, drawnFrames = 0;
   for (auto _ : state) {
     auto t = Clock::now();
@@ -413,6 +414,7 @@ void MainFormFrames(benchmark::State& state, bool draw) {
       t = Clock::now();
       form.renderer->RenderFrame(*form.game->scene);
       drawn = Since(t);
+      paintedTotal += form.renderer->LastPaintedShare();
       ++drawnFrames;
     }
     logicTotal += logic;
@@ -427,6 +429,8 @@ void MainFormFrames(benchmark::State& state, bool draw) {
   const double other = draw ? logicMean : drawMean;
   state.counters[draw ? "vs_logic" : "vs_draw"] = other > 0 ? mine / other : 0;
   state.counters["budget_share"] = mine / kFrame;
+  // Frames paint again only what changed: the mean share of the screen.
+  if (draw) state.counters["painted_share"] = paintedTotal / static_cast<double>(drawnFrames);
 }
 void BM_MainFormLogic(benchmark::State& state) { MainFormFrames(state, false); }
 void BM_MainFormDraw(benchmark::State& state) { MainFormFrames(state, true); }

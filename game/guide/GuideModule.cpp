@@ -98,13 +98,13 @@ bool GuideModule::checkedCodition() const {
 
 void GuideModule::CloseGuide() {
   if (currentGuideUIId > 0 && !checkedCodition()) return;
-  // A step waiting under a pop-up is not what the player tapped: the tap
-  // answers the pop-up, and the step shows once the pop-up is closed.
+  // A step waiting under a pop-up or another screen is not what the player
+  // tapped: the tap is that form's, and the step shows once it is closed.
   if (currentGuideUIId > 0) {
     sl::UIManager* ui = MainGame::UI();
     sl::UIForm* form = ui ? ui->GetUIForm(currentGuideUIId) : nullptr;
     auto* step = form ? form->LogicAs<GuideUI>() : nullptr;
-    if (step && step->CoveredByPopUp()) return;
+    if (step && step->CoveredByForm()) return;
   }
   int serial = currentGuideUIId;
   currentGuideUIId = 0;

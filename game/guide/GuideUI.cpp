@@ -215,7 +215,7 @@ void GuideUI::OnOpen(const std::any& userData) {
   if (StepVisible()) {
     ShowStep(*t);
   } else {
-    sl::Log::Info("GuideUI: step " + std::to_string(currentGuide->Id()) + " waits until the pop-up over it is closed.");
+    sl::Log::Info("GuideUI: step " + std::to_string(currentGuide->Id()) + " waits until the form over it is closed.");
   }
 
   const auto& pos = currentGuide->PositionList;
@@ -254,7 +254,7 @@ bool GuideUI::TargetOnScreen() const {
   return t && !t->IsDestroyed() && t->Owner().ActiveInHierarchy();
 }
 
-bool GuideUI::CoveredByPopUp() const {
+bool GuideUI::CoveredByForm() const {
   sl::RectTransform* t = target.Get();
   sl::UIManager* ui = MainGame::UI();
   if (!t || !ui) return false;
@@ -276,10 +276,16 @@ bool GuideUI::CoveredByPopUp() const {
   for (sl::UIForm* f : forms) {
     if (f == holder || f->Handle() == &Owner()) continue;
     const sl::UIGroup* group = f->GetUIGroup();
-    if (!group || group->Name() != UIGroups::UIGROUP_POP) continue;
+    if (!group) continue;
     const sl::UIFormLogic* logic = f->Logic();
     if (!logic || !logic->Visible()) continue;
-    if (!holder || depth(*f) > depth(*holder)) return true;
+    if (group->Name() == UIGroups::UIGROUP_POP) {
+      if (!holder || depth(*f) > depth(*holder)) return true;
+    } else if (holder && group == holder->GetUIGroup() && f->DepthInUIGroup() > holder->DepthInUIGroup()) {
+      // A screen opened over the target's own (a gig started from the cell
+      // the step before pointed at, say): its button is out of reach.
+      return true;
+    }
   }
   return false;
 }

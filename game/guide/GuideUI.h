@@ -66,9 +66,10 @@ class GuideUI : public sl::Cloneable<GuideUI, UGUIForm>, public sl::IRaycastFilt
   bool checkedCodition() const;
 
   const std::optional<GuidePrototype>& CurrentGuide() const { return currentGuide; }
-  // Whether an open pop-up form lies over the form that holds the target:
-  // the step waits, unseen, and a tap on the pop-up does not close it.
-  bool CoveredByPopUp() const;
+  // Whether an open pop-up, or another screen of its own group, lies over
+  // the form that holds the target: the step waits, unseen, and a tap on
+  // what covers it does not close it.
+  bool CoveredByForm() const;
   sl::RectTransform* Target() const { return target.Get(); }
   sl::GameObject* MessageBg() const { return messageBg_; }
 
@@ -79,7 +80,7 @@ class GuideUI : public sl::Cloneable<GuideUI, UGUIForm>, public sl::IRaycastFilt
   void ShowStep(sl::RectTransform& t);
   bool TargetOnScreen() const;
   // The target is on screen and nothing lies over it: the step is shown.
-  bool StepVisible() const { return TargetOnScreen() && !CoveredByPopUp(); }
+  bool StepVisible() const { return TargetOnScreen() && !CoveredByForm(); }
   GuideModule* Module() const;
   PlayerProfile* Profile() const;
 

@@ -25,6 +25,7 @@ struct SliceBorders {
   float right = 0.0f;
   float top = 0.0f;
   bool Any() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
+  bool operator==(const SliceBorders&) const = default;
 };
 
 // A multiplier applied to colours already laid out (text): the tint and the
@@ -34,11 +35,13 @@ struct ColorScale {
   float g = 1.0f;
   float b = 1.0f;
   float a = 1.0f;
+  bool operator==(const ColorScale&) const = default;
 };
 
 struct FillCommand {
   Rect rect;
   text::Color color;
+  bool operator==(const FillCommand&) const = default;
 };
 
 // A picture stretched over `rect` and tinted by `color`, or, when sliced,
@@ -57,6 +60,7 @@ struct SpriteCommand {
   Vec2 spriteSize;
   // Screen pixels per border unit (the object's scale).
   Vec2 borderScale{1.0f, 1.0f};
+  bool operator==(const SpriteCommand&) const = default;
 };
 
 // Triangles in screen space, coloured per vertex and textured by a picture
@@ -65,12 +69,14 @@ struct MeshVertex {
   Vec2 position;  // screen, y up
   Vec2 uv;        // 0..1, origin bottom-left
   text::Color color;
+  bool operator==(const MeshVertex&) const = default;
 };
 struct MeshCommand {
   std::string sprite;  // empty or missing: vertex colours alone
   std::shared_ptr<const RenderTexture> texture;  // in place of `sprite` when given
   std::vector<MeshVertex> vertices;
   std::vector<int> indices;  // three per triangle
+  bool operator==(const MeshCommand&) const = default;
 };
 
 // Laid-out text: each glyph is drawn in the cell the metrics gave it, so what
@@ -85,13 +91,17 @@ struct TextCommand {
   std::vector<Vec2> lineOrigins;
   // Lines drawn; the rest are cut off (-1: all).
   int visibleLines = -1;
+  bool operator==(const TextCommand&) const = default;
 };
 
 struct PushClipCommand {
   Rect rect;  // intersected with the clip in effect
+  bool operator==(const PushClipCommand&) const = default;
 };
 
-struct PopClipCommand {};
+struct PopClipCommand {
+  bool operator==(const PopClipCommand&) const = default;
+};
 
 using DrawCommand =
     std::variant<FillCommand, SpriteCommand, MeshCommand, TextCommand, PushClipCommand, PopClipCommand>;

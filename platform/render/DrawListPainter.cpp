@@ -48,6 +48,43 @@ uint8_t MulAlpha(uint8_t a, float k) {
 constexpr size_t kMaxStretchedPixels = 4u << 20;
 constexpr uint64_t kStretchUnusedPaints = 300;
 
+bool Overlap(const PixelRect& a, const PixelRect& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+bool Contains(const PixelRect& outer, const PixelRect& in) {
+  return in.x0 >= outer.x0 && in.y0 >= outer.y0 && in.x1 <= outer.x1 && in.y1 <= outer.y1;
+}
+PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
+  PixelRect r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+  return r.Empty() ? PixelRect{} : r;
+}
+PixelRect Union(const PixelRect& a, const PixelRect& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+long long Area(const PixelRect& r) { return r.Empty() ? 0 : static_cast<long long>(r.x1 - r.x0) * (r.y1 - r.y0); }
+
+// Adds `r`, merged with every rectangle it overlaps: the set stays disjoint,
+// so no pixel is blended twice when the rectangles are painted one by one.
+void AddDamage(std::vector<PixelRect>& rects, PixelRect r) {
+  if (r.Empty()) return;
+  for (size_t i = 0; i < rects.size();) {
+    if (Overlap(rects[i], r)) {
+      r = Union(r, rects[i]);
+      rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(i));
+      i = 0;  // the larger rectangle may now overlap one already passed
+    } else {
+      ++i;
+    }
+  }
+  rects.push_back(r);
+}
+
+// Beyond these, painting the whole frame costs less than working out where.
+constexpr size_t kMaxDamageRects = 24;
+constexpr double kWholeFrameShare = 0.6;
+
 }  // namespace
 
 size_t DrawListPainter::StretchKeyHash::operator()(const StretchKey& k) const {
@@ -179,7 +216,7 @@ void DrawListPainter::Copy(SDL_Texture* t, const SDL_Rect* src, float x, float y
     StretchKey key{t, from.x, from.y, from.w, from.h, dst.w, dst.h};
     auto it = stretched_.find(key);
     if (it == stretched_.end()) {
-      // Seen once: drawn directly, made if it is drawn again in a later frame
+      // Seen once: drawn directly, made if it is seen again in a later frame
       // (a size that changes every frame, a tween say, is never kept).
       Stretched seen;
       seen.lastPaint = paints_;
@@ -196,6 +233,11 @@ void DrawListPainter::Copy(SDL_Texture* t, const SDL_Rect* src, float x, float y
         }
       }
       s.lastPaint = paints_;
+      if (measuring_) {
+        // Copied at its own size: cut anywhere, the same pixels.
+        Touch(dst, s.texture != nullptr || !softwareClipping_);
+        return;
+      }
       if (s.texture) {
         Uint8 r = 255, g = 255, b = 255, a = 255;
         SDL_GetTextureColorMod(t, &r, &g, &b);
@@ -217,6 +259,10 @@ void DrawListPainter::Copy(SDL_Texture* t, const SDL_Rect* src, float x, float y
         return;
       }
     }
+  }
+  if (measuring_) {
+    Touch(dst, ownSize || !softwareClipping_);
+    return;
   }
   SDL_SetTextureScaleMode(t, ownSize ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   if (ownSize && opaque && surface_) {
@@ -241,7 +287,21 @@ DrawListPainter::DrawListPainter(SDL_Renderer* renderer, SpriteCache& sprites, G
       sprites_(sprites),
       glyphs_(glyphs),
       width_(width),
-      height_(height) {}
+      height_(height),
+      within_{0, 0, width, height} {
+  SDL_RendererInfo info;
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
+    softwareClipping_ =
+        (info.flags & SDL_RENDERER_SOFTWARE) != 0 || (info.name && std::strcmp(info.name, "software") == 0);
+  }
+}
+
+void DrawListPainter::Touch(const SDL_Rect& r, bool exact) {
+  PixelRect p = Intersect(PixelRect{r.x, r.y, r.x + r.w, r.y + r.h}, clips_.back());
+  if (p.Empty()) return;
+  measuring_->bounds = Union(measuring_->bounds, p);
+  measuring_->exact = measuring_->exact && exact;
+}
 
 const SpriteCache::Entry* DrawListPainter::TextureEntry(const RenderTexture& texture) {
   if (texture.Pixels().empty() || texture.Width() <= 0 || texture.Height() <= 0) return nullptr;
@@ -254,7 +314,7 @@ std::string DrawListPainter::InlineSpritePath(int sprite) {
   return "Assets/GameResources/UIAtlas/sprite_" + std::to_string(sprite) + ".png";
 }
 
-DrawListPainter::PixelRect DrawListPainter::ToPixels(const Rect& r) const {
+PixelRect DrawListPainter::ToPixels(const Rect& r) const {
   // Pixel edges are rounded so that two rectangles sharing an edge share it
   // on screen too, with no gap and no overlap.
   int x0 = static_cast<int>(std::lround(r.x));
@@ -267,13 +327,16 @@ DrawListPainter::PixelRect DrawListPainter::ToPixels(const Rect& r) const {
 bool DrawListPainter::Visible(const Rect& r) const {
   if (!(r.width > 0) || !(r.height > 0)) return false;
   PixelRect p = ToPixels(r);
-  const PixelRect& clip = clips_.back();
+  const PixelRect clip = Effective();
   return p.x1 > clip.x0 && p.x0 < clip.x1 && p.y1 > clip.y0 && p.y0 < clip.y1;
 }
 
+PixelRect DrawListPainter::Effective() const { return Intersect(clips_.back(), within_); }
+
 void DrawListPainter::ApplyClip() {
-  const PixelRect& c = clips_.back();
-  if (clips_.size() == 1) {
+  if (measuring_) return;
+  const PixelRect c = Effective();
+  if (c == PixelRect{0, 0, width_, height_}) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
@@ -281,53 +344,178 @@ void DrawListPainter::ApplyClip() {
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
-void DrawListPainter::Paint(const DrawList& list) {
+void DrawListPainter::Prepare() {
   stats_ = {};
   ++paints_;
+  picturesChanged_ = false;
   if (sprites_.Generation() != spriteGeneration_) {
     // The pictures were dropped: their textures may be reused for others.
     ForgetStretches(true);
     spriteGeneration_ = sprites_.Generation();
+    picturesChanged_ = true;
   } else if (paints_ % 64 == 0) {
     ForgetStretches(false);
   }
+}
+
+void DrawListPainter::Paint(const DrawList& list) {
+  Prepare();
+  PaintPrepared(list);
+}
+
+void DrawListPainter::PaintPrepared(const DrawList& list) {
+  within_ = PixelRect{0, 0, width_, height_};
+  PaintCommands(list, nullptr);
+}
+
+void DrawListPainter::PaintWithin(const DrawList& list, const std::vector<CommandExtent>& extents,
+                                  const std::vector<PixelRect>& rects, text::Color clear) {
+  const bool measured = extents.size() == list.Size();
+  for (const PixelRect& r : rects) {
+    within_ = Intersect(r, PixelRect{0, 0, width_, height_});
+    if (within_.Empty()) continue;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_Rect whole{within_.x0, within_.y0, within_.x1 - within_.x0, within_.y1 - within_.y0};
+    SDL_RenderFillRect(renderer_, &whole);
+    PaintCommands(list, measured ? &extents : nullptr);
+  }
+  within_ = PixelRect{0, 0, width_, height_};
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool DrawListPainter::ApplyClipCommand(const DrawCommand& command) {
+  if (const auto* push = std::get_if<PushClipCommand>(&command)) {
+    PixelRect p = ToPixels(push->rect);
+    const PixelRect& outer = clips_.back();
+    PixelRect inner{std::max(p.x0, outer.x0), std::max(p.y0, outer.y0), std::min(p.x1, outer.x1),
+                    std::min(p.y1, outer.y1)};
+    if (inner.Empty()) inner = {0, 0, 0, 0};
+    clips_.push_back(inner);
+    ApplyClip();
+    return true;
+  }
+  if (std::holds_alternative<PopClipCommand>(command)) {
+    // An unbalanced pop never removes the whole screen.
+    if (clips_.size() > 1) {
+      clips_.pop_back();
+      ApplyClip();
+    }
+    return true;
+  }
+  return false;
+}
+
+void DrawListPainter::DrawOne(const DrawCommand& command) {
+  if (const auto* fill = std::get_if<FillCommand>(&command)) {
+    DrawFill(*fill);
+  } else if (const auto* sprite = std::get_if<SpriteCommand>(&command)) {
+    DrawSprite(*sprite);
+  } else if (const auto* mesh = std::get_if<MeshCommand>(&command)) {
+    DrawMesh(*mesh);
+  } else if (const auto* text = std::get_if<TextCommand>(&command)) {
+    DrawText(*text);
+  }
+}
+
+void DrawListPainter::PaintCommands(const DrawList& list, const std::vector<CommandExtent>* extents) {
   clips_.assign(1, PixelRect{0, 0, width_, height_});
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   ApplyClip();
-  for (const DrawCommand& command : list.Commands()) {
-    if (const auto* push = std::get_if<PushClipCommand>(&command)) {
-      PixelRect p = ToPixels(push->rect);
-      const PixelRect& outer = clips_.back();
-      PixelRect inner{std::max(p.x0, outer.x0), std::max(p.y0, outer.y0), std::min(p.x1, outer.x1),
-                      std::min(p.y1, outer.y1)};
-      if (inner.Empty()) inner = {0, 0, 0, 0};
-      clips_.push_back(inner);
-      ApplyClip();
-      continue;
-    }
-    if (std::holds_alternative<PopClipCommand>(command)) {
-      // An unbalanced pop never removes the whole screen.
-      if (clips_.size() > 1) {
-        clips_.pop_back();
-        ApplyClip();
-      }
-      continue;
-    }
-    if (clips_.back().Empty()) {
+  const auto& commands = list.Commands();
+  for (size_t i = 0; i < commands.size(); ++i) {
+    const DrawCommand& command = commands[i];
+    if (ApplyClipCommand(command)) continue;
+    if (Effective().Empty() || (extents && !Overlap((*extents)[i].bounds, within_))) {
       ++stats_.skipped;
       continue;
     }
-    if (const auto* fill = std::get_if<FillCommand>(&command)) {
-      DrawFill(*fill);
-    } else if (const auto* sprite = std::get_if<SpriteCommand>(&command)) {
-      DrawSprite(*sprite);
-    } else if (const auto* mesh = std::get_if<MeshCommand>(&command)) {
-      DrawMesh(*mesh);
-    } else if (const auto* text = std::get_if<TextCommand>(&command)) {
-      DrawText(*text);
-    }
+    DrawOne(command);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+std::vector<CommandExtent> DrawListPainter::Measure(const DrawList& list) {
+  const PaintStats stats = stats_;
+  std::vector<CommandExtent> out(list.Size());
+  within_ = PixelRect{0, 0, width_, height_};
+  clips_.assign(1, within_);
+  const auto& commands = list.Commands();
+  for (size_t i = 0; i < commands.size(); ++i) {
+    const DrawCommand& command = commands[i];
+    CommandExtent& e = out[i];
+    if (ApplyClipCommand(command)) {
+      e.clip = clips_.back();
+      continue;
+    }
+    e.clip = clips_.back();
+    const RenderTexture* texture = nullptr;
+    if (const auto* sprite = std::get_if<SpriteCommand>(&command)) texture = sprite->texture.get();
+    if (const auto* mesh = std::get_if<MeshCommand>(&command)) texture = mesh->texture.get();
+    // Off by one so that a texture's first version differs from none.
+    if (texture) e.version = texture->Version() + 1;
+    if (e.clip.Empty()) continue;
+    measuring_ = &e;
+    DrawOne(command);
+    measuring_ = nullptr;
+  }
+  stats_ = stats;
+  return out;
+}
+
+std::vector<PixelRect> DrawListPainter::Damage(const DrawList& shown, const std::vector<CommandExtent>& shownExtents,
+                                               const DrawList& list, const std::vector<CommandExtent>& extents,
+                                               bool& whole) const {
+  whole = true;
+  if (picturesChanged_ || shownExtents.size() != shown.Size() || extents.size() != list.Size()) return {};
+  std::vector<PixelRect> rects;
+  const auto& before = shown.Commands();
+  const auto& now = list.Commands();
+  auto same = [&](size_t i, size_t j) {
+    return shownExtents[i].clip == extents[j].clip && shownExtents[i].version == extents[j].version &&
+           before[i] == now[j];
+  };
+  const size_t n = before.size(), m = now.size();
+  size_t head = 0;
+  while (head < n && head < m && same(head, head)) ++head;
+  size_t tail = 0;
+  while (tail < n - head && tail < m - head && same(n - 1 - tail, m - 1 - tail)) ++tail;
+  if (n == m) {
+    // Changed in place (a moving figure, a counter): each pair apart.
+    for (size_t i = head; i < n - tail; ++i) {
+      if (same(i, i)) continue;
+      AddDamage(rects, shownExtents[i].bounds);
+      AddDamage(rects, extents[i].bounds);
+    }
+  } else {
+    // Something came or went: everything between the common ends.
+    for (size_t i = head; i < n - tail; ++i) AddDamage(rects, shownExtents[i].bounds);
+    for (size_t j = head; j < m - tail; ++j) AddDamage(rects, extents[j].bounds);
+  }
+  // A command that is not exact is painted whole or not at all: each one that
+  // reaches into a rectangle widens it, which may reach others.
+  bool grown = true;
+  for (int pass = 0; grown && pass < 16; ++pass) {
+    grown = false;
+    for (const CommandExtent& e : extents) {
+      if (e.exact || e.bounds.Empty()) continue;
+      for (const PixelRect& r : rects) {
+        if (Overlap(r, e.bounds) && !Contains(r, e.bounds)) {
+          AddDamage(rects, e.bounds);
+          grown = true;
+          break;
+        }
+      }
+    }
+    if (rects.size() > kMaxDamageRects) return {};
+  }
+  if (grown) return {};
+  long long area = 0;
+  for (const PixelRect& r : rects) area += Area(r);
+  if (static_cast<double>(area) > kWholeFrameShare * static_cast<double>(width_) * height_) return {};
+  whole = false;
+  return rects;
 }
 
 void DrawListPainter::FillTopDown(float x, float y, float w, float h, text::Color c) {
@@ -335,6 +523,10 @@ void DrawListPainter::FillTopDown(float x, float y, float w, float h, text::Colo
   // Edges rounded like ToPixels, so fills and clips agree to the pixel.
   SDL_Rect r = Edges(x, y, w, h);
   if (r.w <= 0 || r.h <= 0) return;
+  if (measuring_) {
+    Touch(r, true);
+    return;
+  }
   ++stats_.fills;
   if (c.a == 255) {
     // Opaque: a plain fill, no blending to do.
@@ -345,7 +537,7 @@ void DrawListPainter::FillTopDown(float x, float y, float w, float h, text::Colo
     return;
   }
   if (surface_) {
-    const PixelRect& clip = clips_.back();
+    const PixelRect clip = Effective();
     BlendIntoSurface(std::max(r.x, clip.x0), std::max(r.y, clip.y0), std::min(r.x + r.w, clip.x1),
                      std::min(r.y + r.h, clip.y1), c);
     return;
@@ -515,6 +707,25 @@ void DrawListPainter::DrawMesh(const MeshCommand& c) {
     ++stats_.skipped;
     return;
   }
+  if (measuring_) {
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (const MeshVertex& v : c.vertices) {
+      const float y = static_cast<float>(height_) - v.position.y;
+      x0 = std::min(x0, v.position.x);
+      x1 = std::max(x1, v.position.x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+    if (!(x1 >= x0) || !(y1 >= y0)) return;  // NaN
+    // A pixel around: edges are sampled at pixel centres.
+    const float lo = -1e6f, hi = 1e6f;
+    const int ix0 = static_cast<int>(std::floor(std::clamp(x0, lo, hi))) - 1;
+    const int iy0 = static_cast<int>(std::floor(std::clamp(y0, lo, hi))) - 1;
+    const int ix1 = static_cast<int>(std::ceil(std::clamp(x1, lo, hi))) + 1;
+    const int iy1 = static_cast<int>(std::ceil(std::clamp(y1, lo, hi))) + 1;
+    Touch(SDL_Rect{ix0, iy0, ix1 - ix0, iy1 - iy0}, !softwareClipping_);
+    return;
+  }
   SDL_Texture* tex = nullptr;
   const SpriteCache::Entry* made = c.texture ? TextureEntry(*c.texture) : nullptr;
   if (made || !c.sprite.empty()) {
@@ -552,7 +763,7 @@ void DrawListPainter::DrawText(const TextCommand& c) {
     return;
   }
   const float screenTop = static_cast<float>(height_) - c.topLeft.y;  // top-down
-  const PixelRect& clip = clips_.back();
+  const PixelRect clip = Effective();
   size_t lines = c.layout.lines.size();
   if (c.visibleLines >= 0) lines = std::min(lines, static_cast<size_t>(c.visibleLines));
   for (size_t li = 0; li < lines; ++li) {
@@ -608,8 +819,14 @@ void DrawListPainter::DrawText(const TextCommand& c) {
           // Every glyph is drawn at its own size, centred in its cell: a
           // capital wider than the advance the layout measured overhangs its
           // neighbours by a pixel or two instead of shrinking.
-          CopyAtOwnSize(renderer_, glyph->texture, cellX + (cellW - w) * 0.5f,
-                        baseline - static_cast<float>(gm.ascent), glyph->width, glyph->height);
+          const float gx = cellX + (cellW - w) * 0.5f, gy = baseline - static_cast<float>(gm.ascent);
+          if (measuring_) {
+            Touch(SDL_Rect{static_cast<int>(std::lround(gx)), static_cast<int>(std::lround(gy)), glyph->width,
+                           glyph->height},
+                  true);
+            continue;
+          }
+          CopyAtOwnSize(renderer_, glyph->texture, gx, gy, glyph->width, glyph->height);
           ++stats_.glyphs;
         } else if (!glyphs_.HasFont()) {
           // No font at all: a box per character keeps the layout readable.

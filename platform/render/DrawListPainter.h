@@ -27,6 +27,25 @@ struct PaintStats {
   int skipped = 0;  // commands outside the clip or fully transparent
 };
 
+// A rectangle of the frame in pixels, rows from the top, half-open.
+struct PixelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Empty() const { return x1 <= x0 || y1 <= y0; }
+  bool operator==(const PixelRect&) const = default;
+};
+
+// Where one command of a list draws, as the painter would draw it now.
+struct CommandExtent {
+  PixelRect clip;    // the clip in effect
+  PixelRect bounds;  // every pixel it may touch, inside the clip (empty: none)
+  // The run-time texture's version (0: none), which changes its pixels
+  // without changing the command.
+  uint64_t version = 0;
+  // Drawn with a smaller clip, it gives the same pixels inside that clip
+  // (a stretch sampled afresh or triangles cut to the clip do not).
+  bool exact = true;
+};
+
 class DrawListPainter {
  public:
   // `surface`, when given, is what the (software) renderer draws into:
@@ -41,18 +60,41 @@ class DrawListPainter {
   void Paint(const DrawList& list);
   const PaintStats& LastStats() const { return stats_; }
 
+  // Most of a frame is the frame before it: the target keeps its pixels and
+  // only the parts where the list changed are painted again.
+  //   painter.Prepare();
+  //   auto extents = painter.Measure(list);
+  //   auto rects = painter.Damage(shown, shownExtents, list, extents, whole);
+  //   whole ? painter.PaintPrepared(list) : painter.PaintWithin(list, extents, rects, clear);
+  // Prepare first: it drops cached stretches, which changes what is exact.
+  void Prepare();
+  std::vector<CommandExtent> Measure(const DrawList& list);
+  // The rectangles to paint again so that a target showing `shown` shows
+  // `list`: disjoint, each wholly containing every command of `list` that
+  // reaches into it and is not exact. Empty: nothing changed. `whole`: paint
+  // everything (the pictures were reloaded, or most of the frame changed).
+  std::vector<PixelRect> Damage(const DrawList& shown, const std::vector<CommandExtent>& shownExtents,
+                                const DrawList& list, const std::vector<CommandExtent>& extents, bool& whole) const;
+  void PaintPrepared(const DrawList& list);
+  // Clears each rectangle to `clear` and paints what falls in it.
+  void PaintWithin(const DrawList& list, const std::vector<CommandExtent>& extents,
+                   const std::vector<PixelRect>& rects, text::Color clear);
+
   // Where inline sprite N of rich text is looked for.
   static std::string InlineSpritePath(int sprite);
 
  private:
-  struct PixelRect {
-    int x0, y0, x1, y1;  // top-down, half-open
-    bool Empty() const { return x1 <= x0 || y1 <= y0; }
-  };
-
   PixelRect ToPixels(const Rect& r) const;
   bool Visible(const Rect& r) const;
   void ApplyClip();
+  // The layout's clip cut to the rectangle being painted again.
+  PixelRect Effective() const;
+  void PaintCommands(const DrawList& list, const std::vector<CommandExtent>* extents);
+  // A clip command applied: true; anything else: false.
+  bool ApplyClipCommand(const DrawCommand& command);
+  void DrawOne(const DrawCommand& command);
+  // While measuring nothing is drawn: each primitive adds its rectangle.
+  void Touch(const SDL_Rect& r, bool exact);
   void FillTopDown(float x, float y, float w, float h, text::Color c);
   void BlendIntoSurface(int x0, int y0, int x1, int y1, text::Color c);
   void DrawFill(const FillCommand& c);
@@ -104,6 +146,10 @@ class DrawListPainter {
   int width_;
   int height_;
   std::vector<PixelRect> clips_;
+  PixelRect within_;                  // the rectangle painted again (the whole frame normally)
+  CommandExtent* measuring_ = nullptr;  // the command being measured
+  bool softwareClipping_ = true;      // a software renderer: stretches and triangles differ when cut
+  bool picturesChanged_ = false;      // since the frame before: what it shows is gone
   PaintStats stats_;
   std::unordered_map<StretchKey, Stretched, StretchKeyHash> stretched_;
   size_t stretchedPixels_ = 0;

@@ -42,6 +42,10 @@ Renderer*& CameraHookOwner() {
 Renderer::Renderer(const RendererOptions& options) : options_(options) {
   options_.width = std::max(1, options_.width);
   options_.height = std::max(1, options_.height);
+  // For telling a drawing fault from a fault of painting in parts.
+  if (const char* whole = std::getenv("SL_RENDER_WHOLE"); whole && *whole && std::strcmp(whole, "0") != 0) {
+    options_.paintChangesOnly = false;
+  }
 }
 
 Renderer::~Renderer() {
@@ -211,8 +215,34 @@ void Renderer::ShowOnWindow() {
 }
 
 void Renderer::Draw(const DrawList& list) {
-  BeginFrame();
-  painter_->Paint(list);
+  const int slot = shown_ ^ 1;
+  lists_[slot] = list;
+  Present(slot);
+}
+
+void Renderer::Present(int slot) {
+  const DrawList& list = lists_[slot];
+  painter_->Prepare();
+  std::vector<CommandExtent> extents = painter_->Measure(list);
+  bool whole = true;
+  std::vector<PixelRect> rects;
+  if (frameKept_ && options_.paintChangesOnly) {
+    rects = painter_->Damage(lists_[shown_], shownExtents_, list, extents, whole);
+  }
+  if (whole) {
+    BeginFrame();
+    painter_->PaintPrepared(list);
+    paintedShare_ = 1.0;
+  } else {
+    if (target_) SDL_SetRenderTarget(renderer_, target_);
+    painter_->PaintWithin(list, extents, rects, options_.clearColor);
+    long long area = 0;
+    for (const PixelRect& r : rects) area += static_cast<long long>(r.x1 - r.x0) * (r.y1 - r.y0);
+    paintedShare_ = static_cast<double>(area) / (static_cast<double>(options_.width) * options_.height);
+  }
+  shown_ = slot;
+  shownExtents_ = std::move(extents);
+  frameKept_ = true;
   EndFrame();
   if (!captureRequests_.empty()) {
     PixelBuffer frame = CaptureFrame();
@@ -236,9 +266,10 @@ void Renderer::RenderFrame(const Scene& scene) {
                  " but the renderer draws " + std::to_string(options_.width) + "x" +
                  std::to_string(options_.height) + " (call ApplyToScreen)");
   }
-  lastList_.Clear();
-  drawer_->Build(scene, lastList_);
-  Draw(lastList_);
+  const int slot = shown_ ^ 1;
+  lists_[slot].Clear();
+  drawer_->Build(scene, lists_[slot]);
+  Present(slot);
 }
 
 void Renderer::RenderCamera(Camera& camera, RenderTexture& texture) {
@@ -276,7 +307,7 @@ void Renderer::RenderCamera(Camera& camera, RenderTexture& texture) {
   SDL_RenderFlush(renderer_);
   PixelBuffer frame = CaptureFrame();
   BeginFrame();
-  painter_->Paint(lastList_);
+  painter_->Paint(lists_[shown_]);
   SDL_RenderFlush(renderer_);
   if (frame.Empty()) return;
 
@@ -354,6 +385,7 @@ bool Renderer::PumpInput(InputSink& sink) {
     } else if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
       // The frame texture lost its pixels; the next frame draws it anew.
       Log::Warning("render targets were reset");
+      frameKept_ = false;
     }
   }
   return !quit_;

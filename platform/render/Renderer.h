@@ -65,6 +65,9 @@ struct RendererOptions {
   int windowWidth = 0;
   int windowHeight = 0;
   text::Color clearColor = text::Color::Black();
+  // Each frame paints again only where it differs from the frame before
+  // (the pixels come out the same); false paints every frame whole.
+  bool paintChangesOnly = true;
 };
 
 class Renderer {
@@ -95,9 +98,13 @@ class Renderer {
   // Draws a list made by hand (or by a SceneDrawer) and shows the frame.
   void Draw(const DrawList& list);
   // The list the last RenderFrame drew.
-  const DrawList& LastDrawList() const { return lastList_; }
+  const DrawList& LastDrawList() const { return lists_[shown_]; }
   const PaintStats& LastStats() const;
   long long FramesDrawn() const { return frames_; }
+  // The next frame is painted whole (the frame's pixels were lost).
+  void RepaintWhole() { frameKept_ = false; }
+  // Of the last frame: the share of the screen painted again (1 when whole).
+  double LastPaintedShare() const { return paintedShare_; }
 
   // The last frame drawn, at the logical size (the clear colour before the
   // first frame).
@@ -132,6 +139,8 @@ class Renderer {
   Renderer(const RendererOptions& options);
   bool InitCaches();
   void BeginFrame();
+  // Paints lists_[slot] over the frame showing lists_[shown_] and shows it.
+  void Present(int slot);
   void EndFrame();
   void ShowOnWindow();
 
@@ -145,7 +154,13 @@ class Renderer {
   std::unique_ptr<GlyphCache> glyphs_;
   std::unique_ptr<DrawListPainter> painter_;
   std::unique_ptr<SceneDrawer> drawer_;
-  DrawList lastList_;
+  // The list the frame shows and the one being made; the first keeps its
+  // extents, against which the next frame finds what changed.
+  DrawList lists_[2];
+  int shown_ = 0;
+  std::vector<CommandExtent> shownExtents_;
+  bool frameKept_ = false;  // the target holds lists_[shown_] painted whole
+  double paintedShare_ = 1.0;
   std::vector<std::function<void(const PixelBuffer&)>> captureRequests_;
   long long frames_ = 0;
   bool quit_ = false;

@@ -52,6 +52,7 @@ struct Glyph {
   bool italic = false;
   bool underline = false;
   bool strikethrough = false;
+  bool operator==(const Glyph&) const = default;
 };
 
 struct TextLine {
@@ -59,6 +60,7 @@ struct TextLine {
   float width = 0.0f;         // without trailing spaces
   float height = 0.0f;
   float top = 0.0f;           // distance from the top of the text
+  bool operator==(const TextLine&) const = default;
 };
 
 struct TextLayoutResult {
@@ -66,6 +68,7 @@ struct TextLayoutResult {
   float width = 0.0f;   // the widest line
   float height = 0.0f;  // all lines
   size_t LineCount() const { return lines.size(); }
+  bool operator==(const TextLayoutResult&) const = default;
 };
 
 // The advance of one character at font size `size` (the rule above).

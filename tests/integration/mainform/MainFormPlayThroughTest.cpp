@@ -57,6 +57,7 @@
 #include "platform/framework/ProcedureManager.h"
 #include "platform/net/WebRequestManager.h"
 #include "platform/render/GlyphCache.h"
+#include "platform/render/PngCodec.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/RectTransform.h"
@@ -651,6 +652,81 @@ TEST_F(MainForm, TheMainFormIsDrawnWithItsPartsApart) {
       sl::Color32 c = o->GetComponent<sl::Text>()->GetColor().ToColor32();
       EXPECT_GT(CountNear(fans, o->Transform().WorldRect(), Color::Rgba(c.r, c.g, c.b), 30), 60) << path;
     }
+  }
+  renderer.reset();
+}
+
+
+// Frames are painted only where they changed. Played for a while (the figure
+// idling, income ticking, an item upgraded, gifts on the board, a form opened
+// over the main form and closed), every frame must look exactly as the same
+// frame painted whole.
+TEST_F(MainForm, EveryFramePaintedInPartsLooksAsPaintedWhole) {
+  rendertest::UseHeadlessDrivers();
+  sl::render::RendererOptions renderOptions;
+  renderOptions.contentRoot = (suiteDir->path / "content").string();
+  auto renderer = sl::render::Renderer::CreateOffscreen(renderOptions);
+  ASSERT_NE(renderer, nullptr);
+  {
+    auto g = Boot(renderer.get());
+    ASSERT_TRUE(g->MainUp());
+    int frames = 0, inParts = 0;
+    auto play = [&](int n, const std::string& what) {
+      for (int i = 0; i < n; ++i) {
+        g->Step();
+        renderer->RenderFrame(*g->scene);
+        const double share = renderer->LastPaintedShare();
+        const PixelBuffer parts = renderer->CaptureFrame();
+        renderer->RepaintWhole();
+        renderer->RenderFrame(*g->scene);
+        const PixelBuffer whole = renderer->CaptureFrame();
+        ++frames;
+        if (share < 1.0) ++inParts;
+        if (parts.rgba == whole.rgba) continue;
+        int differ = 0;
+        for (size_t k = 0; k < parts.rgba.size(); k += 4) differ += parts.rgba[k] != whole.rgba[k] ||
+                                                                   parts.rgba[k + 1] != whole.rgba[k + 1] ||
+                                                                   parts.rgba[k + 2] != whole.rgba[k + 2];
+        ADD_FAILURE() << what << ", frame " << i << ": " << differ << " pixels differ (painted " << share
+                      << " of the screen)";
+        if (const char* shots = std::getenv("SL_RENDER_SHOTS")) {
+          fs::create_directories(shots);
+          sl::render::SavePng(parts, (fs::path(shots) / "PartialPaint-parts.png").string());
+          sl::render::SavePng(whole, (fs::path(shots) / "PartialPaint-whole.png").string());
+        }
+        return false;
+      }
+      return true;
+    };
+    ASSERT_TRUE(play(40, "idle on the main form"));
+
+    game::ToolsComponent* tools = game::MainGame::Tools();
+    ASSERT_NE(tools, nullptr);
+    ASSERT_TRUE(tools->ChangePlayerCoin(true, game::CoinAmount(9.99f, 30.f)));
+    game::GetMoneyCell* cell = nullptr;
+    for (game::GetMoneyCell* c : g->StripCells()) {
+      sl::GameObject* lock = c->Owner().FindChildRecursive("Lock");
+      if (!(lock && lock->ActiveInHierarchy()) && Inside(c->Owner().Transform().WorldRect(), Rect(0, 0, 720, 1280))) {
+        cell = c;
+        break;
+      }
+    }
+    ASSERT_NE(cell, nullptr) << "no unlocked item in view";
+    ASSERT_TRUE(g->driver->Click(&cell->Owner())) << "something lies over the item";
+    ASSERT_TRUE(play(20, "an item upgraded"));
+
+    game::MessageBoardUI* board = g->Board();
+    ASSERT_NE(board, nullptr);
+    g->Refresh({10});
+    board->CreateGift(game::GiftType::smallGift1);
+    board->CreateGift(game::GiftType::smallGift2);
+    ASSERT_TRUE(play(40, "gifts on the board, the banner sliding in"));
+
+    ASSERT_TRUE(g->driver->Click(g->At("SafePanel/BottomBar/Career")));
+    ASSERT_TRUE(play(40, "the career review opening over the main form"));
+    game::UIExtension::CloseUIForm(g->UI(), game::UIType::CareerReviewUI);
+    ASSERT_TRUE(play(30, "the career review closed"));
+    EXPECT_GT(inParts, frames / 2) << "most frames are painted whole";
   }
   renderer.reset();
 }

@@ -29,6 +29,21 @@ class ScheduleTutorial : public Fixture {
         .value_or(-1.0);
   }
   static game::GuideModule* Guide() { return game::MainGame::Module()->GetModule<game::GuideModule>(); }
+  // A new player: the prologue comes first and its end opens the main form;
+  // enough stamina for the tutorial's gig.
+  static ::testing::AssertionResult ToTheMainForm(Game& g) {
+    if (!g.ReachMainGame()) return ::testing::AssertionFailure() << "the game did not start";
+    if (!storytest::PlayPrologue(g)) return ::testing::AssertionFailure() << "the prologue did not lead to the main form";
+    if (!g.StepUntil([&] {
+          g.ConfirmDialogs();
+          game::MainUI* m = g.Main();
+          return m && m->Visible() && m->Alpha() >= 1.f;
+        }, 3000)) {
+      return ::testing::AssertionFailure() << "the main form did not come up";
+    }
+    g.Profile()->ChangeIntValue(IdType::PhysicalStrength, 30, true, false);
+    return ::testing::AssertionSuccess();
+  }
   // Waits until tutorial step `id` is on screen.
   static bool StepShown(Game& g, int id) {
     return g.StepUntil([&] {
@@ -62,15 +77,7 @@ TEST_F(ScheduleTutorial, ANewPlayerIsLedThroughTheFirstGig) {
   double income = 0, purse = 0;
   {
     Game g(suiteDir->path / "content", fresh, Url());
-    ASSERT_TRUE(g.ReachMainGame());
-    // The prologue comes first; its end opens the main form.
-    ASSERT_TRUE(storytest::PlayPrologue(g)) << "the prologue did not lead to the main form";
-    ASSERT_TRUE(g.StepUntil([&] {
-      g.ConfirmDialogs();
-      game::MainUI* m = g.Main();
-      return m && m->Visible() && m->Alpha() >= 1.f;
-    }, 3000));
-    g.Profile()->ChangeIntValue(IdType::PhysicalStrength, 30, true, false);
+    ASSERT_TRUE(ToTheMainForm(g));
 
     // The prologue's label award opens a dialog as step 1 comes up; StepShown
     // answers it with a tap, which the waiting step lets through.
@@ -232,6 +239,40 @@ TEST_F(ScheduleTutorial, ANewPlayerIsLedThroughTheFirstGig) {
   EXPECT_NEAR(paid, income * static_cast<double>(away), income * 3) << "the time away was not paid as shown";
   EXPECT_EQ(g.Attr(IdType::CurrentGuideId), 12);
   EXPECT_EQ(g.Form(UIType::GuideUI), nullptr) << "a finished tutorial shows a step again";
+}
+
+
+// Step 2 lights the whole first cell, its start button too: a new player who
+// taps that button starts the gig at once. Step 3 then points at the board's
+// start button, which lies under the gig: it waits there, unseen, instead of
+// darkening the gig and swallowing every tap; back on the board it shows.
+TEST_F(ScheduleTutorial, AGigStartedFromTheLitCellIsPlayedAndTheNextStepWaitsOnTheBoard) {
+  const fs::path fresh = dir.path / "fresh";
+  fs::create_directories(fresh);
+  Game g(suiteDir->path / "content", fresh, Url());
+  ASSERT_TRUE(ToTheMainForm(g));
+  ASSERT_TRUE(StepShown(g, 1));
+  ASSERT_TRUE(g.driver->Click(g.Main()->Owner().Find("SafePanel/BottomBar/ScheduleBtn")));
+  ASSERT_TRUE(g.WaitUp(UIType::ScheduleUIPanel));
+  ASSERT_TRUE(StepShown(g, 2));
+  ASSERT_TRUE(g.ClickIn(UIType::ScheduleUIPanel, "SafePanel/WorkSchedulePanel/ScheduleCell1/StartBtn"))
+      << "the lit cell's start button cannot be tapped";
+  ASSERT_TRUE(g.WaitUp(UIType::SchedulePlayUIPanel));
+  g.Step(10);
+  EXPECT_EQ(g.Attr(IdType::CurrentGuideId), 2);
+  auto* step = dynamic_cast<game::GuideUI*>(g.Form(UIType::GuideUI));
+  ASSERT_NE(step, nullptr) << "step 3 is not waiting";
+  EXPECT_TRUE(step->CoveredByForm());
+  EXPECT_FALSE(step->IsRaycastLocationValid({360, 640})) << "the waiting step takes the gig's taps";
+  ASSERT_TRUE(g.PlayUntilEnd({0, 0, 0, 0})) << "the gig cannot be played under the waiting step";
+  ASSERT_TRUE(g.EndButtonsUp());
+  ASSERT_TRUE(ReturnWithoutEmergency(g));
+  ASSERT_TRUE(g.WaitGone(UIType::ScheduleEndUI));
+  ASSERT_TRUE(g.WaitGone(UIType::SchedulePlayUIPanel));
+  ASSERT_TRUE(g.StepUntil([&] { return !step->CoveredByForm(); }, 900));
+  g.Step(3);
+  EXPECT_TRUE(step->IsRaycastLocationValid({360, 120})) << "step 3 did not show again on the board";
+  EXPECT_EQ(g.Attr(IdType::CurrentGuideId), 2);
 }
 
 }  // namespace
