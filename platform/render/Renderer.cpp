@@ -223,7 +223,8 @@ void Renderer::Draw(const DrawList& list) {
 void Renderer::Present(int slot) {
   const DrawList& list = lists_[slot];
   painter_->Prepare();
-  std::vector<CommandExtent> extents = painter_->Measure(list);
+  std::vector<CommandExtent> extents;
+  if (options_.paintChangesOnly) extents = painter_->Measure(list);
   bool whole = true;
   std::vector<PixelRect> rects;
   if (frameKept_ && options_.paintChangesOnly) {
