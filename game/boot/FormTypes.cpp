@@ -34,27 +34,25 @@ namespace game {
 
 void RegisterFormTypes() {
   // Registering twice is refused by the registry and harmless.
-  if (!sl::ComponentTypeRegistry::Has("LoadingUI")) sl::ComponentTypeRegistry::Register<LoadingUI>("LoadingUI");
-  if (!sl::ComponentTypeRegistry::Has("TipUI")) sl::ComponentTypeRegistry::Register<TipUI>("TipUI");
-  if (!sl::ComponentTypeRegistry::Has("TipsUI")) sl::ComponentTypeRegistry::Register<TipsUI>("TipsUI");
-  if (!sl::ComponentTypeRegistry::Has("UserTipsUI")) sl::ComponentTypeRegistry::Register<UserTipsUI>("UserTipsUI");
-  if (!sl::ComponentTypeRegistry::Has("LoginUI")) sl::ComponentTypeRegistry::Register<LoginUI>("LoginUI");
-  if (!sl::ComponentTypeRegistry::Has("LoginUITemp")) sl::ComponentTypeRegistry::Register<LoginUITemp>("LoginUITemp");
-  if (!sl::ComponentTypeRegistry::Has("GuideTarget")) sl::ComponentTypeRegistry::Register<GuideTarget>("GuideTarget");
-  if (!sl::ComponentTypeRegistry::Has("RedDotItem")) sl::ComponentTypeRegistry::Register<RedDotItem>("RedDotItem");
-  if (!sl::ComponentTypeRegistry::Has("GuideUI")) sl::ComponentTypeRegistry::Register<GuideUI>("GuideUI");
-  if (!sl::ComponentTypeRegistry::Has("GuideMaskImage")) sl::ComponentTypeRegistry::Register<GuideMaskImage>("GuideMaskImage");
-  if (!sl::ComponentTypeRegistry::Has("GuideUIMaskRect")) sl::ComponentTypeRegistry::Register<GuideUIMaskRect>("GuideUIMaskRect");
-  if (!sl::ComponentTypeRegistry::Has("GuideUIMaskCircle")) {
-    sl::ComponentTypeRegistry::Register<GuideUIMaskCircle>("GuideUIMaskCircle");
-  }
+  sl::ComponentTypeRegistry::RegisterOnce<LoadingUI>("LoadingUI");
+  sl::ComponentTypeRegistry::RegisterOnce<TipUI>("TipUI");
+  sl::ComponentTypeRegistry::RegisterOnce<TipsUI>("TipsUI");
+  sl::ComponentTypeRegistry::RegisterOnce<UserTipsUI>("UserTipsUI");
+  sl::ComponentTypeRegistry::RegisterOnce<LoginUI>("LoginUI");
+  sl::ComponentTypeRegistry::RegisterOnce<LoginUITemp>("LoginUITemp");
+  sl::ComponentTypeRegistry::RegisterOnce<GuideTarget>("GuideTarget");
+  sl::ComponentTypeRegistry::RegisterOnce<RedDotItem>("RedDotItem");
+  sl::ComponentTypeRegistry::RegisterOnce<GuideUI>("GuideUI");
+  sl::ComponentTypeRegistry::RegisterOnce<GuideMaskImage>("GuideMaskImage");
+  sl::ComponentTypeRegistry::RegisterOnce<GuideUIMaskRect>("GuideUIMaskRect");
+  sl::ComponentTypeRegistry::RegisterOnce<GuideUIMaskCircle>("GuideUIMaskCircle");
   RegisterMainScreenTypes();
   RegisterPopularityTypes();
-  if (!sl::ComponentTypeRegistry::Has("TaskPanelUI")) sl::ComponentTypeRegistry::Register<TaskPanelUI>("TaskPanelUI");
-  if (!sl::ComponentTypeRegistry::Has("AddStaminaUI")) sl::ComponentTypeRegistry::Register<AddStaminaUI>("AddStaminaUI");
-  if (!sl::ComponentTypeRegistry::Has("ADUI")) sl::ComponentTypeRegistry::Register<ADUI>("ADUI");
-  if (!sl::ComponentTypeRegistry::Has("OptionsUI")) sl::ComponentTypeRegistry::Register<OptionsUI>("OptionsUI");
-  if (!sl::ComponentTypeRegistry::Has("ShareUI")) sl::ComponentTypeRegistry::Register<ShareUI>("ShareUI");
+  sl::ComponentTypeRegistry::RegisterOnce<TaskPanelUI>("TaskPanelUI");
+  sl::ComponentTypeRegistry::RegisterOnce<AddStaminaUI>("AddStaminaUI");
+  sl::ComponentTypeRegistry::RegisterOnce<ADUI>("ADUI");
+  sl::ComponentTypeRegistry::RegisterOnce<OptionsUI>("OptionsUI");
+  sl::ComponentTypeRegistry::RegisterOnce<ShareUI>("ShareUI");
   RegisterMessageBoardTypes();
   RegisterEconomyTypes();
   RegisterProfileUITypes();
@@ -68,17 +66,17 @@ void RegisterFormTypes() {
 
 void RegisterFormLogics(sl::SceneUIFormHelper& helper) {
   RegisterFormTypes();
-  if (!helper.HasFormLogic("DialogForm")) helper.RegisterFormLogic<TipUI>("DialogForm");
-  if (!helper.HasFormLogic("TipsUI")) helper.RegisterFormLogic<TipsUI>("TipsUI");
-  if (!helper.HasFormLogic("UserTipsUI")) helper.RegisterFormLogic<UserTipsUI>("UserTipsUI");
-  if (!helper.HasFormLogic("LoginUI")) helper.RegisterFormLogic<LoginUI>("LoginUI");
-  if (!helper.HasFormLogic("LoginUITemp")) helper.RegisterFormLogic<LoginUITemp>("LoginUITemp");
-  if (!helper.HasFormLogic("GuideUI")) helper.RegisterFormLogic<GuideUI>("GuideUI");
-  if (!helper.HasFormLogic("TaskPanel")) helper.RegisterFormLogic<TaskPanelUI>("TaskPanel");
-  if (!helper.HasFormLogic("AddStaminaUI")) helper.RegisterFormLogic<AddStaminaUI>("AddStaminaUI");
-  if (!helper.HasFormLogic("ADUI")) helper.RegisterFormLogic<ADUI>("ADUI");
-  if (!helper.HasFormLogic("OptionsUI")) helper.RegisterFormLogic<OptionsUI>("OptionsUI");
-  if (!helper.HasFormLogic("ShareUI")) helper.RegisterFormLogic<ShareUI>("ShareUI");
+  helper.RegisterFormLogicOnce<TipUI>("DialogForm");
+  helper.RegisterFormLogicOnce<TipsUI>("TipsUI");
+  helper.RegisterFormLogicOnce<UserTipsUI>("UserTipsUI");
+  helper.RegisterFormLogicOnce<LoginUI>("LoginUI");
+  helper.RegisterFormLogicOnce<LoginUITemp>("LoginUITemp");
+  helper.RegisterFormLogicOnce<GuideUI>("GuideUI");
+  helper.RegisterFormLogicOnce<TaskPanelUI>("TaskPanel");
+  helper.RegisterFormLogicOnce<AddStaminaUI>("AddStaminaUI");
+  helper.RegisterFormLogicOnce<ADUI>("ADUI");
+  helper.RegisterFormLogicOnce<OptionsUI>("OptionsUI");
+  helper.RegisterFormLogicOnce<ShareUI>("ShareUI");
   RegisterPopularityFormLogics(helper);
   RegisterEconomyFormLogics(helper);
   RegisterProfileUIFormLogics(helper);

@@ -10,19 +10,15 @@
 namespace game {
 
 void RegisterEconomyTypes() {
-  if (!sl::ComponentTypeRegistry::Has("GetMoneyCell")) sl::ComponentTypeRegistry::Register<GetMoneyCell>("GetMoneyCell");
-  if (!sl::ComponentTypeRegistry::Has("GetMoneyCellDrag")) {
-    sl::ComponentTypeRegistry::Register<GetMoneyCellDrag>("GetMoneyCellDrag");
-  }
-  if (!sl::ComponentTypeRegistry::Has("CoinNumber")) sl::ComponentTypeRegistry::Register<CoinNumber>("CoinNumber");
-  if (!sl::ComponentTypeRegistry::Has("OffLineUiPanel")) {
-    sl::ComponentTypeRegistry::Register<OffLineUiPanel>("OffLineUiPanel");
-  }
+  sl::ComponentTypeRegistry::RegisterOnce<GetMoneyCell>("GetMoneyCell");
+  sl::ComponentTypeRegistry::RegisterOnce<GetMoneyCellDrag>("GetMoneyCellDrag");
+  sl::ComponentTypeRegistry::RegisterOnce<CoinNumber>("CoinNumber");
+  sl::ComponentTypeRegistry::RegisterOnce<OffLineUiPanel>("OffLineUiPanel");
 }
 
 void RegisterEconomyFormLogics(sl::SceneUIFormHelper& helper) {
   RegisterEconomyTypes();
-  if (!helper.HasFormLogic("OffLineUIPanel")) helper.RegisterFormLogic<OffLineUiPanel>("OffLineUIPanel");
+  helper.RegisterFormLogicOnce<OffLineUiPanel>("OffLineUIPanel");
 }
 
 }  // namespace game

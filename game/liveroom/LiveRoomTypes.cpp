@@ -16,42 +16,28 @@
 
 namespace game {
 
-namespace {
-
-template <class T>
-void Type(const char* name) {
-  if (!sl::ComponentTypeRegistry::Has(name)) sl::ComponentTypeRegistry::Register<T>(name);
-}
-
-template <class T>
-void Form(sl::SceneUIFormHelper& helper, const char* name) {
-  if (!helper.HasFormLogic(name)) helper.RegisterFormLogic<T>(name);
-}
-
-}  // namespace
-
 void RegisterLiveRoomTypes() {
-  Type<MQHMainUI>("MQHMainUI");
-  Type<MQHGiftUI>("MQHGiftUI");
-  Type<MQHAnaUI>("MQHAnaUI");
-  Type<MQHAnaCell>("MQHAnaCell");
-  Type<MQHMessage>("MQHMessage");
-  Type<MQHMessageCell>("MQHMessageCell");
-  Type<MQHVoiceUI>("MQHVoiceUI");
-  Type<MQHHighlightsUI>("MQHHighlightsUI");
-  Type<MQHHighlightsCell>("MQHHighlightsCell");
-  Type<VideoUI>("VideoUI");
-  Type<sl::VideoImage>("VideoImage");
+  sl::ComponentTypeRegistry::RegisterOnce<MQHMainUI>("MQHMainUI");
+  sl::ComponentTypeRegistry::RegisterOnce<MQHGiftUI>("MQHGiftUI");
+  sl::ComponentTypeRegistry::RegisterOnce<MQHAnaUI>("MQHAnaUI");
+  sl::ComponentTypeRegistry::RegisterOnce<MQHAnaCell>("MQHAnaCell");
+  sl::ComponentTypeRegistry::RegisterOnce<MQHMessage>("MQHMessage");
+  sl::ComponentTypeRegistry::RegisterOnce<MQHMessageCell>("MQHMessageCell");
+  sl::ComponentTypeRegistry::RegisterOnce<MQHVoiceUI>("MQHVoiceUI");
+  sl::ComponentTypeRegistry::RegisterOnce<MQHHighlightsUI>("MQHHighlightsUI");
+  sl::ComponentTypeRegistry::RegisterOnce<MQHHighlightsCell>("MQHHighlightsCell");
+  sl::ComponentTypeRegistry::RegisterOnce<VideoUI>("VideoUI");
+  sl::ComponentTypeRegistry::RegisterOnce<sl::VideoImage>("VideoImage");
 }
 
 void RegisterLiveRoomFormLogics(sl::SceneUIFormHelper& helper) {
   RegisterLiveRoomTypes();
-  Form<MQHMainUI>(helper, "MQHMainUI");
-  Form<MQHGiftUI>(helper, "MQHGiftUI");
-  Form<MQHAnaUI>(helper, "MQHAnaUI");
-  Form<MQHVoiceUI>(helper, "MQHVoiceUI");
-  Form<MQHHighlightsUI>(helper, "MQHHighlightsUI");
-  Form<VideoUI>(helper, "VideoUI");
+  helper.RegisterFormLogicOnce<MQHMainUI>("MQHMainUI");
+  helper.RegisterFormLogicOnce<MQHGiftUI>("MQHGiftUI");
+  helper.RegisterFormLogicOnce<MQHAnaUI>("MQHAnaUI");
+  helper.RegisterFormLogicOnce<MQHVoiceUI>("MQHVoiceUI");
+  helper.RegisterFormLogicOnce<MQHHighlightsUI>("MQHHighlightsUI");
+  helper.RegisterFormLogicOnce<VideoUI>("VideoUI");
 }
 
 }  // namespace game

@@ -571,10 +571,10 @@ void MainUI::OnRefreshData(const std::vector<std::any>& args) {
 
 void RegisterMainScreenTypes() {
   sl::RegisterMediaTypes();
-  if (!sl::ComponentTypeRegistry::Has("Camera")) sl::ComponentTypeRegistry::Register<sl::Camera>("Camera");
-  if (!sl::ComponentTypeRegistry::Has("AddEffect")) sl::ComponentTypeRegistry::Register<AddEffect>("AddEffect");
-  if (!sl::ComponentTypeRegistry::Has("LevelUpEff")) sl::ComponentTypeRegistry::Register<LevelUpEff>("LevelUpEff");
-  if (!sl::ComponentTypeRegistry::Has("MainUI")) sl::ComponentTypeRegistry::Register<MainUI>("MainUI");
+  sl::ComponentTypeRegistry::RegisterOnce<sl::Camera>("Camera");
+  sl::ComponentTypeRegistry::RegisterOnce<AddEffect>("AddEffect");
+  sl::ComponentTypeRegistry::RegisterOnce<LevelUpEff>("LevelUpEff");
+  sl::ComponentTypeRegistry::RegisterOnce<MainUI>("MainUI");
 }
 
 }  // namespace game

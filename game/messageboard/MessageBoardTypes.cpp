@@ -8,11 +8,9 @@
 namespace game {
 
 void RegisterMessageBoardTypes() {
-  if (!sl::ComponentTypeRegistry::Has("MessageBoardUI")) {
-    sl::ComponentTypeRegistry::Register<MessageBoardUI>("MessageBoardUI");
-  }
-  if (!sl::ComponentTypeRegistry::Has("FansTask")) sl::ComponentTypeRegistry::Register<FansTask>("FansTask");
-  if (!sl::ComponentTypeRegistry::Has("MessageCell")) sl::ComponentTypeRegistry::Register<MessageCell>("MessageCell");
+  sl::ComponentTypeRegistry::RegisterOnce<MessageBoardUI>("MessageBoardUI");
+  sl::ComponentTypeRegistry::RegisterOnce<FansTask>("FansTask");
+  sl::ComponentTypeRegistry::RegisterOnce<MessageCell>("MessageCell");
 }
 
 }  // namespace game

@@ -10,26 +10,17 @@
 
 namespace game {
 
-namespace {
-
-template <class T>
-void Register(const char* name) {
-  if (!sl::ComponentTypeRegistry::Has(name)) sl::ComponentTypeRegistry::Register<T>(name);
-}
-
-}  // namespace
-
 void RegisterPopularityTypes() {
-  Register<RenQiLevelUpUI>("RenQiLevelUpUI");
-  Register<RenQiInterface>("RenQiInterface");
-  Register<RenQiTreeCell>("RenQiTreeCell");
-  Register<LiveRoomLevelBar>("LiveRoomLevelBar");
-  Register<StaminaClock>("StaminaClock");
+  sl::ComponentTypeRegistry::RegisterOnce<RenQiLevelUpUI>("RenQiLevelUpUI");
+  sl::ComponentTypeRegistry::RegisterOnce<RenQiInterface>("RenQiInterface");
+  sl::ComponentTypeRegistry::RegisterOnce<RenQiTreeCell>("RenQiTreeCell");
+  sl::ComponentTypeRegistry::RegisterOnce<LiveRoomLevelBar>("LiveRoomLevelBar");
+  sl::ComponentTypeRegistry::RegisterOnce<StaminaClock>("StaminaClock");
 }
 
 void RegisterPopularityFormLogics(sl::SceneUIFormHelper& helper) {
   RegisterPopularityTypes();
-  if (!helper.HasFormLogic("RenQiLevelUpUI")) helper.RegisterFormLogic<RenQiLevelUpUI>("RenQiLevelUpUI");
+  helper.RegisterFormLogicOnce<RenQiLevelUpUI>("RenQiLevelUpUI");
 }
 
 }  // namespace game

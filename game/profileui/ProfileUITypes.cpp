@@ -10,28 +10,19 @@
 
 namespace game {
 
-namespace {
-
-template <class T>
-void Register(const char* name) {
-  if (!sl::ComponentTypeRegistry::Has(name)) sl::ComponentTypeRegistry::Register<T>(name);
-}
-
-}  // namespace
-
 void RegisterProfileUITypes() {
-  Register<PlayerInfoUI>("PlayerInfoUI");
-  Register<ChangeNameUI>("ChangeNameUI");
-  Register<HighLadderUI>("HighLadderUI");
-  Register<HighLadderCell>("HighLadderCell");
+  sl::ComponentTypeRegistry::RegisterOnce<PlayerInfoUI>("PlayerInfoUI");
+  sl::ComponentTypeRegistry::RegisterOnce<ChangeNameUI>("ChangeNameUI");
+  sl::ComponentTypeRegistry::RegisterOnce<HighLadderUI>("HighLadderUI");
+  sl::ComponentTypeRegistry::RegisterOnce<HighLadderCell>("HighLadderCell");
   RegisterWidgetComponents();
 }
 
 void RegisterProfileUIFormLogics(sl::SceneUIFormHelper& helper) {
   RegisterProfileUITypes();
-  if (!helper.HasFormLogic("PlayerInfoUI")) helper.RegisterFormLogic<PlayerInfoUI>("PlayerInfoUI");
-  if (!helper.HasFormLogic("ChangeNameUI")) helper.RegisterFormLogic<ChangeNameUI>("ChangeNameUI");
-  if (!helper.HasFormLogic("HighLadderUI")) helper.RegisterFormLogic<HighLadderUI>("HighLadderUI");
+  helper.RegisterFormLogicOnce<PlayerInfoUI>("PlayerInfoUI");
+  helper.RegisterFormLogicOnce<ChangeNameUI>("ChangeNameUI");
+  helper.RegisterFormLogicOnce<HighLadderUI>("HighLadderUI");
 }
 
 }  // namespace game

@@ -10,22 +10,13 @@
 
 namespace game {
 
-namespace {
-
-template <class T>
-void Register(const char* name) {
-  if (!sl::ComponentTypeRegistry::Has(name)) sl::ComponentTypeRegistry::Register<T>(name);
-}
-
-}  // namespace
-
 void RegisterWidgetComponents() {
-  Register<CircleImage>("CircleImage");
-  Register<UIDrageScrollView>("UIDrageScrollView");
-  Register<GButton>("GButton");
-  Register<CameraShanks>("CameraShanks");
-  Register<SetImageAlpha>("SetImageAlpha");
-  Register<RawImage>("RawImage");
+  sl::ComponentTypeRegistry::RegisterOnce<CircleImage>("CircleImage");
+  sl::ComponentTypeRegistry::RegisterOnce<UIDrageScrollView>("UIDrageScrollView");
+  sl::ComponentTypeRegistry::RegisterOnce<GButton>("GButton");
+  sl::ComponentTypeRegistry::RegisterOnce<CameraShanks>("CameraShanks");
+  sl::ComponentTypeRegistry::RegisterOnce<SetImageAlpha>("SetImageAlpha");
+  sl::ComponentTypeRegistry::RegisterOnce<RawImage>("RawImage");
 }
 
 }  // namespace game

@@ -15,25 +15,18 @@
 
 namespace game {
 
-namespace {
-template <class T>
-void Add(const char* name) {
-  if (!sl::ComponentTypeRegistry::Has(name)) sl::ComponentTypeRegistry::Register<T>(name);
-}
-}  // namespace
-
 void RegisterReviewTypes() {
-  Add<CareerReviewUI>("CareerReviewUI");
-  Add<CareerReviewUI1>("CareerReviewUI1");
-  Add<ChangeSchEndUI>("ChangeSchEndUI");
-  Add<MagnumOpusInterface>("MagnumOpusInterface");
-  Add<TongGaoInterface>("TongGaoInterface");
-  Add<ActivityInterface>("ActivityInterface");
-  Add<MagnumOpusCell>("MagnumOpusCell");
-  Add<AnnunciateReviewCell>("AnnunciateReviewCell");
-  Add<CareerReviewUI1Cell>("CareerReviewUI1Cell");
-  Add<ACEndCell>("ACEndCell");
-  Add<ReviewPointCell>("ReviewPointCell");
+  sl::ComponentTypeRegistry::RegisterOnce<CareerReviewUI>("CareerReviewUI");
+  sl::ComponentTypeRegistry::RegisterOnce<CareerReviewUI1>("CareerReviewUI1");
+  sl::ComponentTypeRegistry::RegisterOnce<ChangeSchEndUI>("ChangeSchEndUI");
+  sl::ComponentTypeRegistry::RegisterOnce<MagnumOpusInterface>("MagnumOpusInterface");
+  sl::ComponentTypeRegistry::RegisterOnce<TongGaoInterface>("TongGaoInterface");
+  sl::ComponentTypeRegistry::RegisterOnce<ActivityInterface>("ActivityInterface");
+  sl::ComponentTypeRegistry::RegisterOnce<MagnumOpusCell>("MagnumOpusCell");
+  sl::ComponentTypeRegistry::RegisterOnce<AnnunciateReviewCell>("AnnunciateReviewCell");
+  sl::ComponentTypeRegistry::RegisterOnce<CareerReviewUI1Cell>("CareerReviewUI1Cell");
+  sl::ComponentTypeRegistry::RegisterOnce<ACEndCell>("ACEndCell");
+  sl::ComponentTypeRegistry::RegisterOnce<ReviewPointCell>("ReviewPointCell");
 }
 
 }  // namespace game

@@ -2,7 +2,6 @@
 
 #include <any>
 #include <memory>
-#include <vector>
 
 #include "game/data/UserDataType.h"
 #include "game/schedule/NPCFavorProfile.h"
@@ -12,15 +11,11 @@
 #include "game/server/GetSvrDataComponent.h"
 #include "game/shell/MainGame.h"
 #include "game/shell/ModuleComponent.h"
-#include "game/ui/UIExtension.h"
 #include "platform/core/Log.h"
 #include "platform/framework/ResourceManager.h"
 #include "platform/scene/GameObject.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/uimanager/UIManager.h"
 
 namespace game::schedulekit {
 
@@ -49,23 +44,6 @@ void SetText(sl::GameObject* go, const std::string& value) { SetText(TextOf(go),
 std::string GetText(sl::GameObject* go) {
   sl::Text* t = TextOf(go);
   return t ? t->GetText() : std::string();
-}
-
-void SetActive(sl::GameObject* go, bool active) {
-  if (go) go->SetActive(active);
-}
-
-void SetClickable(sl::GameObject* go, bool on) {
-  if (!go) return;
-  if (auto* button = go->GetComponent<sl::Button>()) button->SetInteractable(on);
-  if (auto* trigger = go->GetComponent<sl::EventTrigger>()) trigger->SetEnabled(on);
-}
-
-bool Clickable(sl::GameObject* go) {
-  if (!go) return false;
-  auto* button = go->GetComponent<sl::Button>();
-  auto* trigger = go->GetComponent<sl::EventTrigger>();
-  return (!button || button->Interactable()) && (!trigger || trigger->Enabled());
 }
 
 void LoadSprite(sl::Image* image, const std::string& asset) {
@@ -103,10 +81,6 @@ NPCFavorProfile* Favor() {
 
 void SaveSchedules() {
   if (auto* store = MainGame::GetSvrData()) store->Save(UserDataType::ScheduleProfile);
-}
-
-void Toast(const std::string& text) {
-  if (auto* ui = MainGame::UI()) UIExtension::OpenTips(*ui, std::vector<std::any>{text});
 }
 
 }  // namespace game::schedulekit

@@ -6,6 +6,7 @@
 // that looks them up and then skipped.
 #include <string>
 
+#include "game/ui/FormKit.h"
 #include "platform/scene/WeakRef.h"
 
 namespace sl {
@@ -29,10 +30,10 @@ sl::Text* TextAt(sl::GameObject& root, const std::string& path, const char* form
 void SetText(sl::Text* text, const std::string& value);
 void SetText(sl::GameObject* go, const std::string& value);
 std::string GetText(sl::GameObject* go);
-void SetActive(sl::GameObject* go, bool active);
-// Interactable state and click trigger both follow `on`.
-void SetClickable(sl::GameObject* go, bool on);
-bool Clickable(sl::GameObject* go);
+using formkit::Clickable;
+using formkit::SetActive;
+using formkit::SetClickable;
+using formkit::Toast;
 // Loads a sprite (priority 100) into the image once it arrives; a failure
 // logs the asset at error level and leaves the image as it was. The asset is
 // confined to the content root by the loader.
@@ -43,7 +44,6 @@ ScheduleProfile* Schedules();
 PlayerProfile* Player();
 NPCFavorProfile* Favor();
 void SaveSchedules();
-void Toast(const std::string& text);
 
 }  // namespace schedulekit
 }  // namespace game

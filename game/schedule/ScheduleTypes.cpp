@@ -17,44 +17,30 @@
 
 namespace game {
 
-namespace {
-
-template <class T>
-void Type(const char* name) {
-  if (!sl::ComponentTypeRegistry::Has(name)) sl::ComponentTypeRegistry::Register<T>(name);
-}
-
-template <class T>
-void Logic(sl::SceneUIFormHelper& helper, const char* name) {
-  if (!helper.HasFormLogic(name)) helper.RegisterFormLogic<T>(name);
-}
-
-}  // namespace
-
 void RegisterScheduleTypes() {
-  Type<ScheduleUIPanel>("ScheduleUIPanel");
-  Type<SchedulePlayUIPanel>("SchedulePlayUIPanel");
-  Type<ScheduleEndUI>("ScheduleEndUI");
-  Type<ScheduleDefaultEndUI>("ScheduleDefaultEndUI");
-  Type<StarExchangePanel>("StarExchangePanel");
-  Type<ScheduleReviewUI>("ScheduleReviewUI");
-  Type<NpcScheduleInfoPanel>("NpcScheduleInfoPanel");
-  Type<NPCSchedulePlayUIPanel>("NPCSchedulePlayUIPanel");
-  Type<NPCScheduleCell>("NPCScheduleCell");
-  Type<NPCFavorScheduleCell>("NPCFavorScheduleCell");
-  Type<ScheduleReviewCell>("ScheduleReviewCell");
+  sl::ComponentTypeRegistry::RegisterOnce<ScheduleUIPanel>("ScheduleUIPanel");
+  sl::ComponentTypeRegistry::RegisterOnce<SchedulePlayUIPanel>("SchedulePlayUIPanel");
+  sl::ComponentTypeRegistry::RegisterOnce<ScheduleEndUI>("ScheduleEndUI");
+  sl::ComponentTypeRegistry::RegisterOnce<ScheduleDefaultEndUI>("ScheduleDefaultEndUI");
+  sl::ComponentTypeRegistry::RegisterOnce<StarExchangePanel>("StarExchangePanel");
+  sl::ComponentTypeRegistry::RegisterOnce<ScheduleReviewUI>("ScheduleReviewUI");
+  sl::ComponentTypeRegistry::RegisterOnce<NpcScheduleInfoPanel>("NpcScheduleInfoPanel");
+  sl::ComponentTypeRegistry::RegisterOnce<NPCSchedulePlayUIPanel>("NPCSchedulePlayUIPanel");
+  sl::ComponentTypeRegistry::RegisterOnce<NPCScheduleCell>("NPCScheduleCell");
+  sl::ComponentTypeRegistry::RegisterOnce<NPCFavorScheduleCell>("NPCFavorScheduleCell");
+  sl::ComponentTypeRegistry::RegisterOnce<ScheduleReviewCell>("ScheduleReviewCell");
 }
 
 void RegisterScheduleFormLogics(sl::SceneUIFormHelper& helper) {
   RegisterScheduleTypes();
-  Logic<ScheduleUIPanel>(helper, "ScheduleUIPanel");
-  Logic<SchedulePlayUIPanel>(helper, "SchedulePlayUIPanel");
-  Logic<ScheduleEndUI>(helper, "ScheduleEndUI");
-  Logic<ScheduleDefaultEndUI>(helper, "ScheduleDefaultEndUI");
-  Logic<StarExchangePanel>(helper, "StarExchangePanel");
-  Logic<ScheduleReviewUI>(helper, "ScheduleReviewUI");
-  Logic<NpcScheduleInfoPanel>(helper, "NpcScheduleInfoPanel");
-  Logic<NPCSchedulePlayUIPanel>(helper, "NPCSchedulePlayUIPanel");
+  helper.RegisterFormLogicOnce<ScheduleUIPanel>("ScheduleUIPanel");
+  helper.RegisterFormLogicOnce<SchedulePlayUIPanel>("SchedulePlayUIPanel");
+  helper.RegisterFormLogicOnce<ScheduleEndUI>("ScheduleEndUI");
+  helper.RegisterFormLogicOnce<ScheduleDefaultEndUI>("ScheduleDefaultEndUI");
+  helper.RegisterFormLogicOnce<StarExchangePanel>("StarExchangePanel");
+  helper.RegisterFormLogicOnce<ScheduleReviewUI>("ScheduleReviewUI");
+  helper.RegisterFormLogicOnce<NpcScheduleInfoPanel>("NpcScheduleInfoPanel");
+  helper.RegisterFormLogicOnce<NPCSchedulePlayUIPanel>("NPCSchedulePlayUIPanel");
 }
 
 std::shared_ptr<sl::ILoopCellSource> MakeScheduleCellSource() {

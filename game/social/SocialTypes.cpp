@@ -17,32 +17,23 @@
 
 namespace game {
 
-namespace {
-
-template <class T>
-void Register(const char* name) {
-  if (!sl::ComponentTypeRegistry::Has(name)) sl::ComponentTypeRegistry::Register<T>(name);
-}
-
-}  // namespace
-
 void RegisterSocialTypes() {
-  Register<FriendInfoUIPanel>("FriendInfoUIPanel");
-  Register<FriendListCell>("FriendListCell");
-  Register<FriendReqListCell>("FriendReqListCell");
-  Register<FriendRecommendCell>("FriendRecommendCell");
-  Register<FriendSearchCell>("FriendSearchCell");
-  Register<VisitPlayerUIPanel>("VisitPlayerUIPanel");
-  Register<WeiBoUI>("WeiBoUI");
-  Register<WeiBoInterface>("WeiBoInterface");
-  Register<WeiBoCell>("WeiBoCell");
-  Register<WeiBoCommentCell>("WeiBoCommentCell");
-  Register<SampleReelsInterFace>("SampleReelsInterFace");
-  Register<SampleReelsCell>("SampleReelsCell");
-  Register<RankingListInterface>("RankingListInterface");
-  Register<RankingListCell>("RankingListCell");
-  Register<ChangeCommentUI>("ChangeCommentUI");
-  Register<ChangeCommentCell>("ChangeCommentCell");
+  sl::ComponentTypeRegistry::RegisterOnce<FriendInfoUIPanel>("FriendInfoUIPanel");
+  sl::ComponentTypeRegistry::RegisterOnce<FriendListCell>("FriendListCell");
+  sl::ComponentTypeRegistry::RegisterOnce<FriendReqListCell>("FriendReqListCell");
+  sl::ComponentTypeRegistry::RegisterOnce<FriendRecommendCell>("FriendRecommendCell");
+  sl::ComponentTypeRegistry::RegisterOnce<FriendSearchCell>("FriendSearchCell");
+  sl::ComponentTypeRegistry::RegisterOnce<VisitPlayerUIPanel>("VisitPlayerUIPanel");
+  sl::ComponentTypeRegistry::RegisterOnce<WeiBoUI>("WeiBoUI");
+  sl::ComponentTypeRegistry::RegisterOnce<WeiBoInterface>("WeiBoInterface");
+  sl::ComponentTypeRegistry::RegisterOnce<WeiBoCell>("WeiBoCell");
+  sl::ComponentTypeRegistry::RegisterOnce<WeiBoCommentCell>("WeiBoCommentCell");
+  sl::ComponentTypeRegistry::RegisterOnce<SampleReelsInterFace>("SampleReelsInterFace");
+  sl::ComponentTypeRegistry::RegisterOnce<SampleReelsCell>("SampleReelsCell");
+  sl::ComponentTypeRegistry::RegisterOnce<RankingListInterface>("RankingListInterface");
+  sl::ComponentTypeRegistry::RegisterOnce<RankingListCell>("RankingListCell");
+  sl::ComponentTypeRegistry::RegisterOnce<ChangeCommentUI>("ChangeCommentUI");
+  sl::ComponentTypeRegistry::RegisterOnce<ChangeCommentCell>("ChangeCommentCell");
 }
 
 }  // namespace game

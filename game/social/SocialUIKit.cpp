@@ -1,7 +1,6 @@
 #include "game/social/SocialUIKit.h"
 
 #include <any>
-#include <vector>
 
 #include "game/data/IdType.h"
 #include "game/data/PlayerProfile.h"
@@ -12,12 +11,10 @@
 #include "platform/core/Utf8.h"
 #include "platform/framework/ResourceManager.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/WeakRef.h"
 #include "platform/text/RichText.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/uimanager/UIManager.h"
 
 namespace game::social {
 
@@ -56,23 +53,6 @@ std::string GetText(sl::GameObject& root, std::string_view pathOrName) {
   return t ? t->GetText() : std::string();
 }
 
-void SetActive(sl::GameObject* go, bool active) {
-  if (go) go->SetActive(active);
-}
-
-void SetClickable(sl::GameObject* go, bool on) {
-  if (!go) return;
-  if (auto* button = go->GetComponent<sl::Button>()) button->SetInteractable(on);
-  if (auto* trigger = go->GetComponent<sl::EventTrigger>()) trigger->SetEnabled(on);
-}
-
-bool Clickable(sl::GameObject* go) {
-  if (!go) return false;
-  auto* button = go->GetComponent<sl::Button>();
-  auto* trigger = go->GetComponent<sl::EventTrigger>();
-  return (!button || button->Interactable()) && (!trigger || trigger->Enabled());
-}
-
 void Bind(sl::GameObject* go, std::function<void()> onClick) {
   if (go) UIExtension::SetClick(*go, std::move(onClick));
 }
@@ -102,10 +82,6 @@ void LoadAtlasSprite(sl::Image* image, const std::string& atlasName, int priorit
          }
        }},
       {}, alive);
-}
-
-void Toast(const std::string& text) {
-  if (auto* ui = MainGame::UI()) UIExtension::OpenTips(*ui, std::vector<std::any>{text});
 }
 
 }  // namespace game::social

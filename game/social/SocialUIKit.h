@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/ui/FormKit.h"
+
 namespace sl {
 class GameObject;
 class Image;
@@ -33,10 +35,10 @@ sl::Text* TextAt(sl::GameObject& root, std::string_view pathOrName);
 void SetText(sl::Text* text, std::string value);
 void SetText(sl::GameObject& root, std::string_view pathOrName, std::string value);
 std::string GetText(sl::GameObject& root, std::string_view pathOrName);
-void SetActive(sl::GameObject* go, bool active);
-// Interactable state and click trigger together.
-void SetClickable(sl::GameObject* go, bool on);
-bool Clickable(sl::GameObject* go);
+using formkit::Clickable;
+using formkit::SetActive;
+using formkit::SetClickable;
+using formkit::Toast;
 // Binds a click, removing the old entries first.
 void Bind(sl::GameObject* go, std::function<void()> onClick);
 
@@ -45,8 +47,6 @@ void Bind(sl::GameObject* go, std::function<void()> onClick);
 // warning level when `warn` is set. Nothing happens once `alive` expired.
 void LoadAtlasSprite(sl::Image* image, const std::string& atlasName, int priority, std::weak_ptr<void> alive,
                      const std::string& failLog = {}, bool warn = false, std::function<void()> onLoaded = {});
-
-void Toast(const std::string& text);
 
 }  // namespace social
 }  // namespace game

@@ -14,26 +14,17 @@
 
 namespace game {
 
-namespace {
-
-template <class T>
-void Add(const char* name) {
-  if (!sl::ComponentTypeRegistry::Has(name)) sl::ComponentTypeRegistry::Register<T>(name);
-}
-
-}  // namespace
-
 void RegisterStoryTypes() {
-  Add<AVGUI>("AVGUI");
-  Add<BullChat>("BullChat");
-  Add<AVGMessageCell>("AVGMessageCell");
-  Add<AVGEndUI>("AVGEndUI");
-  Add<AVGReviewUI>("AVGReviewUI");
-  Add<AvgTalkCell>("AvgTalkCell");
-  Add<StoryInterface>("StoryInterface");
-  Add<BaseSecCell>("BaseSecCell");
-  Add<BaseBodyCell>("BaseBodyCell");
-  Add<SecCell>("SecCell");
+  sl::ComponentTypeRegistry::RegisterOnce<AVGUI>("AVGUI");
+  sl::ComponentTypeRegistry::RegisterOnce<BullChat>("BullChat");
+  sl::ComponentTypeRegistry::RegisterOnce<AVGMessageCell>("AVGMessageCell");
+  sl::ComponentTypeRegistry::RegisterOnce<AVGEndUI>("AVGEndUI");
+  sl::ComponentTypeRegistry::RegisterOnce<AVGReviewUI>("AVGReviewUI");
+  sl::ComponentTypeRegistry::RegisterOnce<AvgTalkCell>("AvgTalkCell");
+  sl::ComponentTypeRegistry::RegisterOnce<StoryInterface>("StoryInterface");
+  sl::ComponentTypeRegistry::RegisterOnce<BaseSecCell>("BaseSecCell");
+  sl::ComponentTypeRegistry::RegisterOnce<BaseBodyCell>("BaseBodyCell");
+  sl::ComponentTypeRegistry::RegisterOnce<SecCell>("SecCell");
 }
 
 }  // namespace game

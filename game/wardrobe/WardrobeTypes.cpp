@@ -15,27 +15,18 @@
 
 namespace game {
 
-namespace {
-
-template <class T>
-void Register(const char* name) {
-  if (!sl::ComponentTypeRegistry::Has(name)) sl::ComponentTypeRegistry::Register<T>(name);
-}
-
-}  // namespace
-
 void RegisterWardrobeTypes() {
-  Register<ChangeSkin>("ChangeSkin");
-  Register<ChangeSkinBtn>("ChangeSkinBtn");
-  Register<ChangeAnimBtn>("ChangeAnimBtn");
-  Register<ClothesItemCell>("ClothesItemCell");
-  Register<ChangeClothesUI>("ChangeClothesUI");
-  Register<ChangeClothesItemUI>("ChangeClothesItemUI");
-  Register<NewClothesTipsUI>("NewClothesTipsUI");
-  Register<SuitUI>("SuitUI");
-  Register<SuitItemCell>("SuitItemCell");
-  Register<SuitCellUI>("SuitCellUI");
-  Register<SuitCellUICell>("SuitCellUICell");
+  sl::ComponentTypeRegistry::RegisterOnce<ChangeSkin>("ChangeSkin");
+  sl::ComponentTypeRegistry::RegisterOnce<ChangeSkinBtn>("ChangeSkinBtn");
+  sl::ComponentTypeRegistry::RegisterOnce<ChangeAnimBtn>("ChangeAnimBtn");
+  sl::ComponentTypeRegistry::RegisterOnce<ClothesItemCell>("ClothesItemCell");
+  sl::ComponentTypeRegistry::RegisterOnce<ChangeClothesUI>("ChangeClothesUI");
+  sl::ComponentTypeRegistry::RegisterOnce<ChangeClothesItemUI>("ChangeClothesItemUI");
+  sl::ComponentTypeRegistry::RegisterOnce<NewClothesTipsUI>("NewClothesTipsUI");
+  sl::ComponentTypeRegistry::RegisterOnce<SuitUI>("SuitUI");
+  sl::ComponentTypeRegistry::RegisterOnce<SuitItemCell>("SuitItemCell");
+  sl::ComponentTypeRegistry::RegisterOnce<SuitCellUI>("SuitCellUI");
+  sl::ComponentTypeRegistry::RegisterOnce<SuitCellUICell>("SuitCellUICell");
 }
 
 }  // namespace game

@@ -28,6 +28,12 @@ class ComponentTypeRegistry {
   static bool Register(std::string name) {
     return RegisterType(std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); });
   }
+  // For type sets that more than one boot path registers: a name already
+  // taken is left as it is, quietly (false).
+  template <class T>
+  static bool RegisterOnce(std::string name) {
+    return !Has(name) && Register<T>(std::move(name));
+  }
   static bool Unregister(std::string_view name);
 
   static bool Has(std::string_view name);

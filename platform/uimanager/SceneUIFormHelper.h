@@ -47,6 +47,11 @@ class SceneUIFormHelper final : public IUIFormHelper {
     return RegisterFormLogic(std::move(name), [] { return std::make_unique<T>(); });
   }
   bool HasFormLogic(std::string_view name) const { return factories_.count(std::string(name)) != 0; }
+  // A name already registered is left as it is, quietly (false).
+  template <class T>
+  bool RegisterFormLogicOnce(std::string name) {
+    return !HasFormLogic(name) && RegisterFormLogic<T>(std::move(name));
+  }
   // Templates alive now.
   size_t TemplateCount() const;
 

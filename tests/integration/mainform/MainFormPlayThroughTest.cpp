@@ -162,14 +162,7 @@ game::CoinAmount Purse(const game::PlayerProfile& p) {
 class MainForm : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    sl::Log::SetConsoleEnabled(std::getenv("SL_TEST_LOG") != nullptr);
-    suiteDir = std::make_unique<TempDir>();
-    mainscreentest::PrepareContent(suiteDir->path / "content");
-    gameserver::GameServerOptions o;
-    o.databasePath = (suiteDir->path / "gameserver.db").string();
-    server = std::make_unique<gameserver::GameServer>(o);
-    port = server->Start("127.0.0.1", 0);
-    ASSERT_GT(port, 0);
+    ASSERT_TRUE(mainscreentest::StartSuite(suiteDir, server, port));
     fs::path player = suiteDir->path / "player";
     fs::create_directories(player);
     Game first(suiteDir->path / "content", player, Url());
@@ -189,10 +182,7 @@ class MainForm : public ::testing::Test {
     first.Step(5);
   }
   static void TearDownTestSuite() {
-    if (server) server->Stop();
-    server.reset();
-    suiteDir.reset();
-    sl::Log::SetConsoleEnabled(true);
+    mainscreentest::StopSuite(suiteDir, server);
   }
   static std::string Url() { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
 

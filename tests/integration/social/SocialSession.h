@@ -73,14 +73,7 @@ class Fixture : public ::testing::Test {
   };
 
   static void SetUpTestSuite() {
-    sl::Log::SetConsoleEnabled(std::getenv("SL_TEST_LOG") != nullptr);
-    suiteDir = std::make_unique<TempDir>();
-    mainscreentest::PrepareContent(suiteDir->path / "content");
-    gameserver::GameServerOptions o;
-    o.databasePath = (suiteDir->path / "gameserver.db").string();
-    server = std::make_unique<gameserver::GameServer>(o);
-    port = server->Start("127.0.0.1", 0);
-    ASSERT_GT(port, 0);
+    ASSERT_TRUE(mainscreentest::StartSuite(suiteDir, server, port));
     // Three new players, each past the first story, with a name of their own.
     for (const auto& [key, name] : std::vector<std::pair<std::string, std::string>>{{"A", "小红"}, {"B", "小白"}, {"C", "小黑"}}) {
       fs::path dir = suiteDir->path / ("player" + key);
@@ -115,10 +108,7 @@ class Fixture : public ::testing::Test {
     }
   }
   static void TearDownTestSuite() {
-    if (server) server->Stop();
-    server.reset();
-    suiteDir.reset();
-    sl::Log::SetConsoleEnabled(true);
+    mainscreentest::StopSuite(suiteDir, server);
   }
   static std::string Url() { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
   static std::map<std::string, Who>& players() {

@@ -238,20 +238,37 @@ class Session {
   sltest::NetWait netWait;
 };
 
+// What a suite of game tests shares: `suiteDir` with a prepared copy of the
+// content, and a local game server on loopback keeping its database there.
+// The console log follows SL_TEST_LOG while the suite runs.
+inline ::testing::AssertionResult StartSuite(std::unique_ptr<TempDir>& suiteDir,
+                                             std::unique_ptr<gameserver::GameServer>& server, int& port,
+                                             gameserver::GameServerOptions o = {}) {
+  sl::Log::SetConsoleEnabled(std::getenv("SL_TEST_LOG") != nullptr);
+  suiteDir = std::make_unique<TempDir>();
+  PrepareContent(suiteDir->path / "content");
+  o.databasePath = (suiteDir->path / "gameserver.db").string();
+  server = std::make_unique<gameserver::GameServer>(o);
+  port = server->Start("127.0.0.1", 0);
+  if (port <= 0) return ::testing::AssertionFailure() << "the local game server did not start";
+  return ::testing::AssertionSuccess();
+}
+
+inline void StopSuite(std::unique_ptr<TempDir>& suiteDir, std::unique_ptr<gameserver::GameServer>& server) {
+  if (server) server->Stop();
+  server.reset();
+  suiteDir.reset();
+  sl::Log::SetConsoleEnabled(true);
+}
+
 // One server and one content copy for the suite; a player who has finished
 // the first story, kept as a data folder that each test starts from.
 class MainScreenTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    sl::Log::SetConsoleEnabled(std::getenv("SL_TEST_LOG") != nullptr);
-    suiteDir = std::make_unique<TempDir>();
-    PrepareContent(suiteDir->path / "content");
     gameserver::GameServerOptions o;
-    o.databasePath = (suiteDir->path / "gameserver.db").string();
     o.giftCodesPath = std::string(SL_SOURCE_DIR) + "/gameserver/codes.tsv";
-    server = std::make_unique<gameserver::GameServer>(o);
-    port = server->Start("127.0.0.1", 0);
-    ASSERT_GT(port, 0);
+    ASSERT_TRUE(StartSuite(suiteDir, server, port, o));
     fs::path player = suiteDir->path / "player";
     fs::create_directories(player);
     // The first run: a new player, who goes to the first story. Afterwards
@@ -272,10 +289,7 @@ class MainScreenTest : public ::testing::Test {
     first.Step(5);
   }
   static void TearDownTestSuite() {
-    if (server) server->Stop();
-    server.reset();
-    suiteDir.reset();
-    sl::Log::SetConsoleEnabled(true);
+    StopSuite(suiteDir, server);
   }
   static fs::path SuiteContent() { return suiteDir->path / "content"; }
   static std::string Url() { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
