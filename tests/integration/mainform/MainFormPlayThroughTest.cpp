@@ -80,6 +80,8 @@ namespace {
 namespace fs = std::filesystem;
 using mainscreentest::TempDir;
 using rendertest::CountNear;
+using rendertest::Inside;
+using rendertest::Overlap;
 using sl::Rect;
 using sl::render::PixelBuffer;
 using sl::text::Color;
@@ -138,16 +140,6 @@ std::string CellName(const game::GetMoneyCell& cell) {
   sl::GameObject* go = cell.Owner().FindChildRecursive(lock && lock->ActiveSelf() ? "Condition" : "Name");
   sl::Text* t = go ? go->GetComponent<sl::Text>() : nullptr;
   return t ? t->GetText() : std::string();
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
-bool Inside(const Rect& inner, const Rect& outer, float slack = 0.5f) {
-  return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
-         inner.x + inner.width <= outer.x + outer.width + slack &&
-         inner.y + inner.height <= outer.y + outer.height + slack;
 }
 
 game::CoinAmount Purse(const game::PlayerProfile& p) {

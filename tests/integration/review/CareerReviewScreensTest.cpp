@@ -21,16 +21,10 @@ namespace {
 
 using namespace reviewtest;
 using rendertest::CountNear;
+using rendertest::Inside;
+using rendertest::Overlap;
 using sl::Rect;
 using sl::text::Color;
-
-bool Overlap(const Rect& a, const Rect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-bool Inside(const Rect& inner, const Rect& outer) {
-  return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f && inner.x + inner.width <= outer.x + outer.width + 0.5f &&
-         inner.y + inner.height <= outer.y + outer.height + 0.5f;
-}
 
 const Color kInk = Color::Rgba(0x40, 0x20, 0x10);
 const Color kWhite = Color::Rgba(0xFF, 0xFF, 0xFF);
@@ -92,15 +86,9 @@ TEST_F(CareerReviewScreens, TheWorksTreeAndTheStoryMapDrawTheirNodesApart) {
   auto g = BootReview(renderer.get());
   Prepare(*g);
   ASSERT_TRUE(g->FinishGig(1, {0}));
-  const char* shots = std::getenv("SL_RENDER_SHOTS");
   auto capture = [&](const char* name) {
     g->Step(10);
-    renderer->RenderFrame(*g->scene);
-    if (shots) {
-      fs::create_directories(shots);
-      renderer->SaveScreenshot((fs::path(shots) / name).string());
-    }
-    return renderer->CaptureFrame();
+    return rendertest::Shot(*renderer, *g->scene, name);
   };
 
   ASSERT_TRUE(g->OpenReview());

@@ -17,16 +17,10 @@ using namespace scheduletest;
 using game::IdType;
 using game::UIType;
 using rendertest::CountNear;
+using rendertest::Inside;
+using rendertest::Overlap;
 using sl::Rect;
 using sl::text::Color;
-
-bool Overlap(const Rect& a, const Rect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-bool Inside(const Rect& inner, const Rect& outer) {
-  return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f && inner.x + inner.width <= outer.x + outer.width + 0.5f &&
-         inner.y + inner.height <= outer.y + outer.height + 0.5f;
-}
 
 class ScheduleScreens : public Fixture {};
 
@@ -46,15 +40,7 @@ TEST_F(ScheduleScreens, TheBoardsSlotsAndThePlayFormsLineAndOptionsAreDrawnApart
   ASSERT_TRUE(g->driver->Click(g->Main()->Owner().Find("SafePanel/BottomBar/ScheduleBtn")));
   ASSERT_TRUE(g->WaitUp(UIType::ScheduleUIPanel));
   g->Step(10);
-  const char* shots = std::getenv("SL_RENDER_SHOTS");
-  auto capture = [&](const char* name) {
-    renderer->RenderFrame(*g->scene);
-    if (shots) {
-      fs::create_directories(shots);
-      renderer->SaveScreenshot((fs::path(shots) / name).string());
-    }
-    return renderer->CaptureFrame();
-  };
+  auto capture = [&](const char* name) { return rendertest::Shot(*renderer, *g->scene, name); };
   sl::render::PixelBuffer board = capture("ScheduleBoard.png");
   const Rect screen(0, 0, 720, 1280);
   std::vector<Rect> slots;

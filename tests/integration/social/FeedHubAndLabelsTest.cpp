@@ -200,12 +200,7 @@ TEST_F(FeedHub, TheRankTabShowsMedalsOnTheFirstThreeRowsAndTheOwnRow) {
   const char* shots = std::getenv("SL_RENDER_SHOTS");
   auto capture = [&](const char* name) {
     g->Step(20);
-    renderer->RenderFrame(*g->scene);
-    if (shots) {
-      fs::create_directories(shots);
-      renderer->SaveScreenshot((fs::path(shots) / name).string());
-    }
-    return renderer->CaptureFrame();
+    return rendertest::Shot(*renderer, *g->scene, name);
   };
   ASSERT_TRUE(OpenHub(*g));
   capture("FeedHubFeed.png");

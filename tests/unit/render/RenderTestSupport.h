@@ -27,6 +27,29 @@ class TempDir : public sltest::TempDir {
   std::string Str() const { return sltest::TempDir::Path(); }
 };
 
+// Rectangles of a layout that share area.
+inline bool Overlap(const sl::Rect& a, const sl::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// `inner` lies within `outer`, give or take `slack`.
+inline bool Inside(const sl::Rect& inner, const sl::Rect& outer, float slack = 0.5f) {
+  return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+         inner.x + inner.width <= outer.x + outer.width + slack &&
+         inner.y + inner.height <= outer.y + outer.height + slack;
+}
+
+// Draws the scene, writes the frame as `name` under SL_RENDER_SHOTS when that
+// is set, and gives the frame.
+inline sl::render::PixelBuffer Shot(sl::render::Renderer& renderer, const sl::Scene& scene, const std::string& name) {
+  renderer.RenderFrame(scene);
+  if (const char* shots = std::getenv("SL_RENDER_SHOTS")) {
+    std::filesystem::create_directories(shots);
+    renderer.SaveScreenshot((std::filesystem::path(shots) / name).string());
+  }
+  return renderer.CaptureFrame();
+}
+
 inline bool Near(sl::text::Color a, sl::text::Color b, int tolerance = 8) {
   auto d = [](int x, int y) { return x > y ? x - y : y - x; };
   return d(a.r, b.r) <= tolerance && d(a.g, b.g) <= tolerance && d(a.b, b.b) <= tolerance;
