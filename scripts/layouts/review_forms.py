@@ -6,72 +6,17 @@ change form and the list cells of the works, the bands and the band list.
 The forms find their children by these names; run it again after changing
 the look, and commit the JSON it writes.
 """
-import json
-import os
+import functools
 
-UI = os.path.join(os.path.dirname(__file__), "..", "..", "content", "Assets", "GameResources", "UI")
+from layoutkit import FULL, centre, image, node, rect, scroll, top_centre, top_left, top_right, write
+import layoutkit
 
-INK = "#402010FF"
+INK = layoutkit.INK
 SOFT = "#806040FF"
 
-
-def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    return {"anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
-            "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-FULL = rect((0, 0), (1, 1))
-
-
-def centre(pos, size):
-    return rect((0.5, 0.5), (0.5, 0.5), pos, size)
-
-
-def top_left(pos, size):
-    return rect((0, 1), (0, 1), pos, size, (0, 1))
-
-
-def top_right(pos, size):
-    return rect((1, 1), (1, 1), pos, size, (1, 1))
-
-
-def top_centre(pos, size):
-    return rect((0.5, 1), (0.5, 1), pos, size)
-
-
-def node(name, r, components=(), children=(), active=True):
-    n = {"name": name, "rect": r, "components": list(components), "children": list(children)}
-    if not active:
-        n["active"] = False
-    return n
-
-
-def image(color, raycast=True):
-    c = {"type": "Image", "color": color}
-    if not raycast:
-        c["raycastTarget"] = False
-    return c
-
-
-def text(t, size, color=INK, align="MiddleCenter"):
-    return {"type": "Text", "text": t, "fontSize": size, "alignment": align, "color": color,
-            "raycastTarget": False, "richText": False}
-
-
-def label(name, r, t, size, color=INK, align="MiddleCenter", active=True):
-    return node(name, r, [text(t, size, color, align)], active=active)
-
-
-def button(name, r, caption, color="#F6C64AFF", size=28, active=True, text_color="#603010FF"):
-    return node(name, r, [image(color), {"type": "Button"}],
-                [label("Text", FULL, caption, size, text_color)], active=active)
-
-
-def scroll(name, r, cell, default_size, spacing=10):
-    return node(name, r, [{"type": "LoopScrollRect", "direction": "Vertical", "cellTemplate": cell, "poolSize": 6,
-                           "defaultCellSize": default_size, "spacing": spacing}],
-                [node("Viewport", FULL, [{"type": "Mask"}, image("#FFFFFF01")],
-                      [node("Content", rect((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)), [])])])
+# The review's texts are plain: names and numbers, never markup.
+label = functools.partial(layoutkit.label, rich=False)
+button = functools.partial(layoutkit.button, rich=False)
 
 
 # ---- the tree templates, shared by the story map and the works trees ----
@@ -270,6 +215,4 @@ for folder, name, tree in (("UIPanel", "CareerReviewUI", career_review()), ("UIP
                            ("UIPanel", "ChangeSchEndUI", change_end()), ("UICell", "MagnumOpusCell", works_cell()),
                            ("UICell", "AnnunciateReviewCell", band_cell()),
                            ("UICell", "CareerReviewUI1Cell", band_list_cell())):
-    with open(os.path.join(UI, folder, name + ".json"), "w", encoding="utf-8") as f:
-        json.dump(tree, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    write(folder, name, tree)

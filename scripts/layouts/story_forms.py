@@ -4,50 +4,12 @@
 The forms find their children by these names; run it again after changing
 the look, and commit the JSON it writes.
 """
-import json
-import os
-
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "Assets", "GameResources", "UI", "UIPanel")
+from layoutkit import FULL, centre, image, label, node, rect, scroll, write
+import layoutkit
 
 
-def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    return {"anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
-            "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-FULL = rect((0, 0), (1, 1))
-
-
-def centre(pos, size):
-    return rect((0.5, 0.5), (0.5, 0.5), pos, size)
-
-
-def node(name, r, components=(), children=(), active=True):
-    n = {"name": name, "rect": r, "components": list(components), "children": list(children)}
-    if not active:
-        n["active"] = False
-    return n
-
-
-def image(color, raycast=True):
-    c = {"type": "Image", "color": color}
-    if not raycast:
-        c["raycastTarget"] = False
-    return c
-
-
-def text(t, size, color="#402010FF", align="MiddleCenter", rich=True):
-    return {"type": "Text", "text": t, "fontSize": size, "alignment": align, "color": color,
-            "raycastTarget": False, "richText": rich}
-
-
-def label(name, r, t, size, color="#402010FF", align="MiddleCenter", active=True):
-    return node(name, r, [text(t, size, color, align)], active=active)
-
-
-def button(name, r, caption, color="#F6C64AFF", size=32, active=True, text_color="#603010FF"):
-    return node(name, r, [image(color), {"type": "Button"}],
-                [label("Text", FULL, caption, size, text_color)], active=active)
+def button(name, r, caption, color="#F6C64AFF", size=32, **kw):
+    return layoutkit.button(name, r, caption, color, size, **kw)
 
 
 def avgui():
@@ -56,7 +18,9 @@ def avgui():
     play = node("AVGPlayPanel", FULL, [], [
         node("clickPanel", FULL, [image("#00000000")]),
         node("NpcDrawImage", centre((0, 120), (480, 760)), [image("#C8B8E0FF", False)], active=False),
-        node("selfImage", centre((0, 120), (480, 760)), [image("#F0C8B8FF", False)], active=False),
+        # The performer's portrait, a run-time picture from the model camera.
+        node("selfImage", centre((0, 120), (480, 760)),
+             [{"type": "RawImage", "color": "#F0C8B8FF", "raycastTarget": False}], active=False),
         node("selfDrawImage", centre((0, 120), (480, 760)), [image("#00000000", False)], active=False),
         node("talkBg", rect((0, 0), (1, 0), (0, 170), (-40, 300), (0.5, 0)), [image("#FFF8F0EE", False)]),
         node("NarratorBg", rect((0, 0), (1, 0), (0, 170), (-40, 300), (0.5, 0)), [image("#302838E6", False)],
@@ -125,16 +89,10 @@ def avgreview():
                                        {"type": "AVGReviewUI"}], [
         node("Panel", centre((0, 0), (680, 1100)), [image("#F8F2EAF8", False)]),
         label("Title", centre((0, 500), (500, 70)), "剧情回顾", 40),
-        node("scroll", centre((0, -30), (640, 940)),
-             [{"type": "LoopScrollRect", "direction": "Vertical", "cellTemplate": "AvgTalkCell", "poolSize": 8,
-               "defaultCellSize": 120, "spacing": 6}],
-             [node("Viewport", FULL, [{"type": "Mask"}, image("#FFFFFF01")],
-                   [node("Content", rect((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)), [])])]),
+        scroll("scroll", centre((0, -30), (640, 940)), "AvgTalkCell", 120, spacing=6, pool=8),
         button("closeBtn", centre((290, 500), (80, 80)), "×", "#D8CCBEFF", 48),
     ])
 
 
 for name, tree in (("AVGUI", avgui()), ("AVGEndUI", avgend()), ("AVGReviewUI", avgreview())):
-    with open(os.path.join(ROOT, name + ".json"), "w", encoding="utf-8") as f:
-        json.dump(tree, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    write("UIPanel", name, tree)
