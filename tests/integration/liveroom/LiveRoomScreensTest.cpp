@@ -17,11 +17,14 @@
 #include "platform/ui/LoopScrollRect.h"
 #include "platform/ui/SkeletonGraphic.h"
 #include "tests/integration/liveroom/LiveRoomSession.h"
+#include "tests/unit/render/RenderTestSupport.h"
 
 namespace liveroomtest {
 namespace {
 
 using game::UIType;
+using rendertest::Changed;
+using rendertest::CountNear;
 using sl::render::PixelBuffer;
 using sl::text::Color;
 
@@ -37,12 +40,7 @@ class LiveRoomScreens : public mainscreentest::MainScreenTest {
     ASSERT_NE(renderer, nullptr);
   }
   PixelBuffer Shot(Session& s, const std::string& name) {
-    renderer->RenderFrame(*s.scene);
-    if (const char* shots = std::getenv("SL_RENDER_SHOTS")) {
-      std::filesystem::create_directories(shots);
-      renderer->SaveScreenshot((std::filesystem::path(shots) / ("LiveRoom-" + name + ".png")).string());
-    }
-    return renderer->CaptureFrame();
+    return rendertest::Shot(*renderer, *s.scene, "LiveRoom-" + name + ".png");
   }
   void EnterRoom(Session& s) {
     if (s.StepUntil([] { return Up(UIType::OffLineUiPanel); }, 120)) {
@@ -56,28 +54,6 @@ class LiveRoomScreens : public mainscreentest::MainScreenTest {
 
   std::unique_ptr<sl::render::Renderer> renderer;
 };
-
-int CountNear(const PixelBuffer& f, const sl::Rect& r, Color c, int tolerance) {
-  int n = 0;
-  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.YMax()); ++y) {
-    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.XMax()); ++x) {
-      Color p = f.AtScreen(x, y);
-      if (std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance) ++n;
-    }
-  }
-  return n;
-}
-
-int Changed(const PixelBuffer& a, const PixelBuffer& b, const sl::Rect& r) {
-  int n = 0;
-  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.YMax()); ++y) {
-    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.XMax()); ++x) {
-      Color p = a.AtScreen(x, y), q = b.AtScreen(x, y);
-      if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30) ++n;
-    }
-  }
-  return n;
-}
 
 // Rows `top`..`bottom` (y down) of her 420 x 620 body, on screen (y up).
 sl::Rect BodyRows(sl::GameObject& figure, float top, float bottom) {

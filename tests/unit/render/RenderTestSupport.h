@@ -71,6 +71,20 @@ inline int CountNear(const sl::render::PixelBuffer& frame, sl::Rect r, sl::text:
   return n;
 }
 
+// Pixels of `a` and `b` inside a screen-space rectangle that differ clearly
+// (by more than 30 over the three channels).
+inline int Changed(const sl::render::PixelBuffer& a, const sl::render::PixelBuffer& b, const sl::Rect& r) {
+  auto d = [](int x, int y) { return x > y ? x - y : y - x; };
+  int n = 0;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y) {
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+      const sl::text::Color p = a.AtScreen(x, y), q = b.AtScreen(x, y);
+      if (d(p.r, q.r) + d(p.g, q.g) + d(p.b, q.b) > 30) ++n;
+    }
+  }
+  return n;
+}
+
 // Pixels close to `color` outside a screen-space rectangle.
 inline int CountNearOutside(const sl::render::PixelBuffer& frame, sl::Rect r, sl::text::Color color,
                             int tolerance = 40) {

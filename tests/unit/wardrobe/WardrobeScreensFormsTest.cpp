@@ -22,6 +22,7 @@ namespace wardrobetest {
 namespace {
 
 using game::UIType;
+using rendertest::Changed;
 using sl::render::PixelBuffer;
 using sl::text::Color;
 
@@ -49,12 +50,7 @@ class WardrobeScreens : public PerformerTest {
     return s;
   }
   PixelBuffer Shot(Session& s, const std::string& name) {
-    renderer->RenderFrame(*s.scene);
-    if (const char* shots = std::getenv("SL_RENDER_SHOTS")) {
-      fs::create_directories(shots);
-      renderer->SaveScreenshot((fs::path(shots) / ("Wardrobe-" + name + ".png")).string());
-    }
-    return renderer->CaptureFrame();
+    return rendertest::Shot(*renderer, *s.scene, "Wardrobe-" + name + ".png");
   }
   template <class T>
   T* Open(Session& s, UIType type, std::any arg = {}) {
@@ -118,18 +114,6 @@ TEST_F(WardrobeScreens, AWearChangesThePerformersSlotAndMovesTheDrawnWornMark) {
   PixelBuffer tip = Shot(*s, "hair-locked");
   sl::GameObject* tipText = locked->Owner().FindChildRecursive("Tip");
   EXPECT_GT(rendertest::CountNear(tip, RectOf(tipText), Color::Rgba(0x90, 0x50, 0x60), 60), 30) << "the tip has ink";
-}
-
-// Pixels of `a` and `b` inside `r` that differ clearly.
-int Changed(const PixelBuffer& a, const PixelBuffer& b, const sl::Rect& r) {
-  int n = 0;
-  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.YMax()); ++y) {
-    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.XMax()); ++x) {
-      Color p = a.AtScreen(x, y), q = b.AtScreen(x, y);
-      if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30) ++n;
-    }
-  }
-  return n;
 }
 
 // The part of the figure's canvas (400 x 800, y down) from row `top` to `bottom`.
