@@ -146,15 +146,7 @@ class ReviewFixture : public Fixture {
  protected:
   std::unique_ptr<ReviewGame> BootReview(sl::render::Renderer* renderer = nullptr) {
     auto g = std::make_unique<ReviewGame>(suiteDir->path / "content", dir.path / "player", Url(), renderer);
-    EXPECT_TRUE(g->ReachMainGame()) << "stopped at " << g->Procedure();
-    EXPECT_TRUE(g->StepUntil([&] {
-      game::MainUI* m = g->Main();
-      return m && m->Visible() && m->Alpha() >= 1.f && !g->LoadingUp();
-    }, 3000)) << "the main form did not come up";
-    if (g->WaitUp(UIType::OffLineUiPanel, 300)) {
-      g->ClickIn(UIType::OffLineUiPanel, "GetBtn");
-      g->WaitGone(UIType::OffLineUiPanel, 600);
-    }
+    g->ToMainForm();
     g->Step(5);
     return g;
   }

@@ -32,6 +32,19 @@ using mainscreentest::TempDir;
 class Game : public Session {
  public:
   using Session::Session;
+  // From start-up to the main form, faded in, with the offline-income panel
+  // claimed when it comes.
+  void ToMainForm() {
+    EXPECT_TRUE(ReachMainGame()) << "stopped at " << Procedure();
+    EXPECT_TRUE(StepUntil([&] {
+      game::MainUI* m = Main();
+      return m && m->Visible() && m->Alpha() >= 1.f && !LoadingUp();
+    }, 3000)) << "the main form did not come up";
+    if (WaitUp(game::UIType::OffLineUiPanel, 300)) {
+      ClickIn(game::UIType::OffLineUiPanel, "GetBtn");
+      WaitGone(game::UIType::OffLineUiPanel, 600);
+    }
+  }
 
   template <class T>
   T* Record(game::UserDataType type) const {
@@ -189,15 +202,7 @@ class Fixture : public ::testing::Test {
   // Boots the player to the main form, with the offline-income panel claimed.
   std::unique_ptr<Game> Boot(sl::render::Renderer* renderer = nullptr) {
     auto g = std::make_unique<Game>(suiteDir->path / "content", dir.path / "player", Url(), renderer);
-    EXPECT_TRUE(g->ReachMainGame()) << "stopped at " << g->Procedure();
-    EXPECT_TRUE(g->StepUntil([&] {
-      game::MainUI* m = g->Main();
-      return m && m->Visible() && m->Alpha() >= 1.f && !g->LoadingUp();
-    }, 3000)) << "the main form did not come up";
-    if (g->WaitUp(game::UIType::OffLineUiPanel, 300)) {
-      g->ClickIn(game::UIType::OffLineUiPanel, "GetBtn");
-      g->WaitGone(game::UIType::OffLineUiPanel, 600);
-    }
+    g->ToMainForm();
     g->Step(5);
     return g;
   }

@@ -120,15 +120,7 @@ class Fixture : public ::testing::Test {
   // and the friend service's first replies in.
   std::unique_ptr<Game> Boot(const std::string& key, sl::render::Renderer* renderer = nullptr) {
     auto g = std::make_unique<Game>(suiteDir->path / "content", suiteDir->path / ("player" + key), Url(), renderer);
-    EXPECT_TRUE(g->ReachMainGame()) << "stopped at " << g->Procedure();
-    EXPECT_TRUE(g->StepUntil([&] {
-      game::MainUI* m = g->Main();
-      return m && m->Visible() && m->Alpha() >= 1.f && !g->LoadingUp();
-    }, 3000)) << "the main form did not come up";
-    if (g->WaitUp(UIType::OffLineUiPanel, 300)) {
-      g->ClickIn(UIType::OffLineUiPanel, "GetBtn");
-      g->WaitGone(UIType::OffLineUiPanel, 600);
-    }
+    g->ToMainForm();
     g->Step(60);
     return g;
   }
