@@ -163,7 +163,7 @@ TEST_F(CareerReviewWorks, FinishedFilmUnfoldsItsTreeAndItsFinalEndingChangesForO
   EXPECT_TRUE(g->Up(UIType::CareerReviewUI));
 
   const std::string changedGrade = "评分" + std::to_string(grade130206->EndGrade);
-  Flush(*g);
+  g->Flush();
   g.reset();
   auto again = BootReview();
   EXPECT_EQ(again->Schedules()->GetFinshScheduleByScheduleId(kFilm), 130206) << "the changed ending is kept";

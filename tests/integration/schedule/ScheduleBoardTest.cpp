@@ -155,7 +155,7 @@ TEST_F(ScheduleBoard, TheEveningRefreshRedrawsTheOpenBoardAndThePityRuleBringsAn
   // Kept across a restart: the refresh was saved.
   const std::vector<int> pool = s->schedulePool;
   m->SetRandom(nullptr);
-  Flush(*g);
+  g->Flush();
   g.reset();
   g = Boot();
   EXPECT_EQ(g->Schedules()->NextRefSchedulepoolTimes, secondEvening + 86400000LL);
@@ -313,14 +313,14 @@ TEST_F(ScheduleBoard, AnEmergencyRunningOutIsChargedOnceAndNeverDuringItsOwnRun)
   s->EmergencyEndTime = g->Module()->Now() + 1500;
   s->EmergencyStartTime = -1;
   game::MainGame::GetSvrData()->Save(game::UserDataType::ScheduleProfile);
-  Flush(*g);
+  g->Flush();
   g.reset();
   auto again = Boot();
   OpenBoard(*again);
   ASSERT_TRUE(again->StepUntil([&] { return again->Schedules()->EmergencyId == -1; }, 1200));
   again->Step(10);
   EXPECT_EQ(again->Attr(IdType::FANSNum), 940);
-  Flush(*again);
+  again->Flush();
   again.reset();
   auto third = Boot();
   EXPECT_EQ(third->Schedules()->EmergencyId, -1);

@@ -160,7 +160,7 @@ TEST_F(SchedulePlay, AWorkGigFromTheMainFormToItsPayoutAndARestart) {
     EXPECT_NE(g->TextAt("SafePanel/Top/CoinBar/Coin"), coinsBefore) << "the coins were paid";
   }
   EXPECT_NE(g->TextIn(UIType::ScheduleUIPanel, cell1 + "RefScheduleName"), "电影《逆光》");
-  Flush(*g);
+  g->Flush();
   g.reset();
 
   auto again = Boot();

@@ -201,7 +201,7 @@ TEST_F(ScheduleRun, TheFeedDrawsWithinItsBoundsPagesNewestFirstAndRebuildsItsMin
   const std::string key = game::FriendCircleProfile::MinuteKey(s->GetScheduleFinishTimeById(90113000));
   ASSERT_NE(feed->GetFinishTongGaoDataDicCount().Find(key), nullptr);
   game::MainGame::GetSvrData()->Save(game::UserDataType::FriendCircleProfile);
-  Flush(*g);
+  g->Flush();
   g.reset();
   auto again = Boot();
   const auto* ids = again->Feed()->GetFinishTongGaoDataDicCount().Find(key);
@@ -264,7 +264,7 @@ TEST_F(ScheduleRun, AnAutomaticChoiceTakesTheWayItsCheckOpensAndElseTheUntestedW
     ASSERT_TRUE(g->EndButtonsUp());
     ASSERT_TRUE(g->ClickIn(UIType::ScheduleEndUI, "panel/returnBtn"));
     ASSERT_TRUE(g->WaitGone(UIType::ScheduleEndUI));
-    Flush(*g);
+    g->Flush();
   }
 }
 

@@ -34,6 +34,13 @@ class Game : public Session {
   using Session::Session;
   // From start-up to the main form, faded in, with the offline-income panel
   // claimed when it comes.
+  // Lets the saves reach the disk and the server before the game stops.
+  void Flush() {
+    auto* store = game::MainGame::GetSvrData();
+    store->Upload();
+    StepUntil([store] { return store->UploadsInFlight() == 0 && store->ChangeList().empty(); }, 5000);
+    Step(5);
+  }
   void ToMainForm() {
     EXPECT_TRUE(ReachMainGame()) << "stopped at " << Procedure();
     EXPECT_TRUE(StepUntil([&] {
@@ -205,13 +212,6 @@ class Fixture : public ::testing::Test {
     g->ToMainForm();
     g->Step(5);
     return g;
-  }
-  // Lets the saves reach the disk and the server before the game stops.
-  static void Flush(Game& g) {
-    auto* store = game::MainGame::GetSvrData();
-    store->Upload();
-    g.StepUntil([store] { return store->UploadsInFlight() == 0 && store->ChangeList().empty(); }, 5000);
-    g.Step(5);
   }
 
   TempDir dir;

@@ -212,7 +212,7 @@ TEST_F(ScheduleTutorial, ANewPlayerIsLedThroughTheFirstGig) {
     auto* coins = game::MainGame::Module()->GetModule<game::CoinModule>();
     coins->CoinStop();
     coins->CoinAddChange();
-    Flush(g);
+    g.Flush();
     income = coins->GetCoinAddCount().ToDouble().value_or(-1);
     purse = Purse(g);
   }

@@ -61,7 +61,7 @@ TEST_F(FeedHub, TheFeedPagesThePortfolioOrdersAndTheRedDotWaitsForLeavingTheFeed
   s->finshScheduletime.Set(90113001, Ms(2026, 12, 5));
   s->AddFinshSchedule(90113000, 0);
   s->AddFinshSchedule(90113001, 0);
-  Flush(*g);
+  g->Flush();
   // The finished index is built when the game starts.
   g.reset();
   g = Boot("A");
@@ -179,7 +179,7 @@ TEST_F(FeedHub, TheRankTabShowsMedalsOnTheFirstThreeRowsAndTheOwnRow) {
   for (auto [key, likes] : std::vector<std::pair<std::string, int>>{{"B", 30}, {"C", 20}}) {
     auto g = Boot(key);
     g->Profile()->ChangeIntValue(IdType::LikesNum, likes, true, false);
-    Flush(*g);
+    g->Flush();
   }
   rendertest::UseHeadlessDrivers();
   sl::render::RendererOptions options;
@@ -189,7 +189,7 @@ TEST_F(FeedHub, TheRankTabShowsMedalsOnTheFirstThreeRowsAndTheOwnRow) {
   ASSERT_TRUE(renderer->Glyphs().HasFont()) << "a CJK font is needed (fonts-wqy-microhei)";
   auto g = Boot("A", renderer.get());
   g->Profile()->ChangeIntValue(IdType::LikesNum, 40, true, false);
-  Flush(*g);
+  g->Flush();
   auto* ranks = game::MainGame::RankList();
   const int before = ranks->getRankListReqId;
   ranks->RefRankList();
@@ -256,7 +256,7 @@ TEST_F(Labels, ThePickerKeepsThreeLabelsOneOfEachKindSavedAtEachTapAndShownOnThe
     auto g = Boot("B");
     // Titles earned: two likes labels, a praise one, a singing and an acting one.
     g->Profile()->ChangeStringValue(IdType::AllTitle, "1|2|6|10|13", true, false);
-    Flush(*g);
+    g->Flush();
   }
   {
     auto g = Boot("B");
@@ -315,7 +315,7 @@ TEST_F(Labels, ThePickerKeepsThreeLabelsOneOfEachKindSavedAtEachTapAndShownOnThe
     picker->Close(true);
     g->Step(5);
     EXPECT_NE(TextOf(g->Form(UIType::PlayerInfoUI)->Owner(), "Comment").find("点赞收割机"), std::string::npos);
-    Flush(*g);
+    g->Flush();
   }
   {
     auto g = Boot("B");

@@ -59,7 +59,7 @@ TEST_F(FriendsPlayThrough, TwoPlayersBecomeFriendsVisitRankAndPartWhileAThirdCha
     EXPECT_TRUE(form->List(FriendInfoUIPanel::Tab::Add, false)->Owner().ActiveSelf());
     EXPECT_FALSE(found->Owner().ActiveSelf());
     Close(*g, UIType::FriendInfoUIPanel);
-    Flush(*g);
+    g->Flush();
   }
 
   // ---- C, a third player, tries to act on A and B: refused, and told so.
@@ -129,7 +129,7 @@ TEST_F(FriendsPlayThrough, TwoPlayersBecomeFriendsVisitRankAndPartWhileAThirdCha
     // B's likes go to the rank list (below A's).
     g->Profile()->ChangeIntValue(IdType::LikesNum, 50, true, false);
     Close(*g, UIType::FriendInfoUIPanel);
-    Flush(*g);
+    g->Flush();
   }
 
   // ---- A sees B as a friend, visits, encourages, ranks, and deletes by swipe.
@@ -139,7 +139,7 @@ TEST_F(FriendsPlayThrough, TwoPlayersBecomeFriendsVisitRankAndPartWhileAThirdCha
     auto& fs = Friends();
     ASSERT_TRUE(g->StepUntil([&] { return fs.IsFriend(b.id); }, 20000));
     g->Profile()->ChangeIntValue(IdType::LikesNum, 80, true, false);
-    Flush(*g);
+    g->Flush();
     ASSERT_TRUE(OpenFriends(*g));
     FriendInfoUIPanel* form = FriendsForm(*g);
     sl::LoopScrollRect* friends = form->List(FriendInfoUIPanel::Tab::Friends);
@@ -245,7 +245,7 @@ TEST_F(FriendsPlayThrough, TwoPlayersBecomeFriendsVisitRankAndPartWhileAThirdCha
     g->Step(3);
     EXPECT_EQ(friends->totalCount, 0);
     Close(*g, UIType::FriendInfoUIPanel);
-    Flush(*g);
+    g->Flush();
   }
 
   // ---- B no longer has A.

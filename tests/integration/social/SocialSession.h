@@ -124,12 +124,6 @@ class Fixture : public ::testing::Test {
     g->Step(60);
     return g;
   }
-  static void Flush(Game& g) {
-    auto* store = game::MainGame::GetSvrData();
-    store->Upload();
-    g.StepUntil([store] { return store->UploadsInFlight() == 0 && store->ChangeList().empty(); }, 5000);
-    g.Step(5);
-  }
 
   static game::FriendSystemComponent& Friends() { return *game::MainGame::FriendSystem(); }
   static game::FriendListProfile* Visits() {
