@@ -821,13 +821,14 @@ void DrawListPainter::DrawText(const TextCommand& c) {
           // neighbours by a pixel or two instead of shrinking.
           const float gx = cellX + (cellW - w) * 0.5f, gy = baseline - static_cast<float>(gm.ascent);
           if (measuring_) {
+            // Measured like the copy; the lines under and through it follow.
             Touch(SDL_Rect{static_cast<int>(std::lround(gx)), static_cast<int>(std::lround(gy)), glyph->width,
                            glyph->height},
                   true);
-            continue;
+          } else {
+            CopyAtOwnSize(renderer_, glyph->texture, gx, gy, glyph->width, glyph->height);
+            ++stats_.glyphs;
           }
-          CopyAtOwnSize(renderer_, glyph->texture, gx, gy, glyph->width, glyph->height);
-          ++stats_.glyphs;
         } else if (!glyphs_.HasFont()) {
           // No font at all: a box per character keeps the layout readable.
           FillTopDown(cellX + cellW * 0.15f, baseline - px * 0.7f, cellW * 0.7f, px * 0.7f, color);

@@ -193,6 +193,8 @@ TEST_F(PartialPaint, EveryFramePaintedInPartsMatchesThatFramePaintedWhole) {
          f.barX = 150;
          f.counter = "1.30K";
        }},
+      {"the counter underlined and struck through", [&] { f.counter = "<u><s>1   30K</s></u>"; }},
+      {"the lines under and through it gone", [&] { f.counter = "1.30K"; }},
   };
   for (const auto& [what, change] : steps) {
     change();
